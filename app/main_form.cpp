@@ -1,0 +1,82 @@
+#include "app/main_form.h"
+
+#include "app/slot_table.h"
+#include "app/texts.h"
+#include "platform/ansi_text.h"
+
+namespace app {
+namespace {
+
+using platform::Border;
+using platform::Colour;
+using platform::ControlSpec;
+
+ControlSpec pushButton(platform::ControlId id, int left, int top, int width, int height, const char* caption) {
+    ControlSpec c{id, left, top, width, height, caption};
+    c.tabStop = true;
+    return c;
+}
+
+ControlSpec plainLabel(platform::ControlId id, int left, int top, int width, int height, std::string text) {
+    return ControlSpec{id, left, top, width, height, std::move(text)};
+}
+
+ControlSpec editBox(platform::ControlId id, int left, int top, int width, int height, Border border,
+                    Colour background) {
+    ControlSpec c{id, left, top, width, height, ""};
+    c.tabStop = true;
+    c.border = border;
+    c.background = background;
+    return c;
+}
+
+platform::FormSpec buildMainForm() {
+    platform::FormSpec form{349, 604, "", "DEFAULT_ICON", {}};
+    auto& controls = form.controls;
+
+    ControlSpec restore = pushButton(platform::button(18), 304, 496, 32, 32, texts::kRestore);
+    restore.visible = false;
+    controls.push_back(restore);
+    controls.push_back(pushButton(platform::button(17), 16, 496, 40, 32, texts::kGame));
+    for (int k = kRowCount; k >= 1; --k) {
+        ControlSpec song{songLabelOf(k), 176, 10, 168, 20, texts::kBlank};
+        song.textColour = Colour::Red;
+        song.background = Colour::None;
+        controls.push_back(song);
+    }
+    controls.push_back(plainLabel(platform::label(15), 144, 8, 112, 24, texts::kCredit));
+    controls.push_back(pushButton(platform::button(16), 80, 496, 96, 32, texts::kLoadPresets));
+    controls.push_back(editBox(kPackNameBox, 80, 448, 96, 32, Border::Sunken, Colour::White));
+    controls.push_back(plainLabel(platform::label(14), 8, 448, 64, 32, texts::kPackName));
+    controls.push_back(pushButton(platform::button(15), 199, 448, 96, 32, texts::kSave));
+    ControlSpec packList{kPackList, 8, 8, 80, 20, ""};
+    packList.tabStop = true;
+    packList.background = Colour::White;
+    packList.dropDownHeight = 160;
+    controls.push_back(packList);
+    controls.push_back(pushButton(kStartButton, 199, 496, 96, 32, texts::kStart));
+    ControlSpec dialog{kSongDialog, 312, 448, 32, 24, texts::kMp3Filter};
+    dialog.visible = false;
+    controls.push_back(dialog);
+    for (int k = kRowCount; k >= 1; --k)
+        controls.push_back(pushButton(browseButtonOf(k), 279, rowTop(k) - 1, 21, 21, texts::kBrowse));
+    for (int k = kRowCount; k >= 1; --k)
+        controls.push_back(editBox(songBoxOf(k), 129, rowTop(k), 150, 19, Border::Flat, Colour::ButtonFace));
+    for (int k = kRowCount; k >= 1; --k) {
+        ControlSpec key = editBox(keyBoxOf(k), 65, rowTop(k), 35, 19, Border::Flat, Colour::White);
+        key.typedTextLimit = 3;
+        controls.push_back(key);
+    }
+    for (int k = kRowCount; k >= 1; --k)
+        controls.push_back(plainLabel(rowLabelOf(k), 11, rowTop(k), 48, 18, texts::kHotkey + ansi::decimal(k)));
+    return form;
+}
+
+}  // namespace
+
+const platform::FormSpec& mainForm() {
+    static const platform::FormSpec form = buildMainForm();
+    return form;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#include "app/main_window.h"
+
+#include "hotkeys/arming.h"
+
+namespace app {
+namespace {
+
+constexpr int kEscKey = 27;
+
+}  // namespace
+
+void MainWindow::created() { initMainWindow(); }
+
+void MainWindow::initMainWindow() {
+    slots_.escHotkeyId = hotkeys_.registerHotkey(platform_.mainWindow(), kHotkeyTarget, 0, kEscKey);
+    hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
+}
+
+void MainWindow::clicked(platform::ControlId control) {
+    if (control == kStartButton) hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
+}
+
+bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifiers*/) {
+    if (control == kStartButton) hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode);
+    return true;
+}
+
+void MainWindow::gotFocus(platform::ControlId /*control*/) {}
+
+void MainWindow::listItemSelected(platform::ControlId /*control*/) {}
+
+void MainWindow::feedback(platform::ControlId /*control*/, int /*first*/, int /*second*/) {}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+// The in-memory side of the thirteen rows: which controls belong to each row,
+// its song path and the identifier of its latest hot-key registration.
+#include <array>
+#include <string>
+
+#include "platform/control_id.h"
+
+namespace app {
+
+constexpr int kRowCount = 13;
+
+constexpr platform::ControlId kStartButton = platform::button(14);
+constexpr platform::ControlId kSaveButton = platform::button(15);
+constexpr platform::ControlId kLoadButton = platform::button(16);
+constexpr platform::ControlId kGameButton = platform::button(17);
+constexpr platform::ControlId kRestoreButton = platform::button(18);
+constexpr platform::ControlId kPackNameBox = platform::editBox(27);
+constexpr platform::ControlId kPackList = platform::comboBox(1);
+constexpr platform::ControlId kSongDialog = platform::fileDialog(1);
+constexpr platform::ControlId kHotkeyTarget = platform::label(1);
+
+// Row k runs from 1 (top) to 13.
+constexpr int rowTop(int k) { return 35 + 30 * (k - 1); }
+constexpr platform::ControlId rowLabelOf(int k) { return platform::label(k); }
+constexpr platform::ControlId keyBoxOf(int k) { return platform::editBox(k); }
+constexpr platform::ControlId songBoxOf(int k) { return platform::editBox(27 - k); }
+constexpr platform::ControlId browseButtonOf(int k) { return platform::button(k); }
+constexpr platform::ControlId songLabelOf(int k) { return platform::songLabel(k); }
+
+struct HotkeySlot {
+    platform::ControlId rowLabel, keyBox, songBox, browseButton, songLabel;
+    std::string songPath;  // full path of the row's MP3 file; empty: no song
+    int hotkeyId = 0;      // latest registration; 0 when none or failed
+};
+
+class SlotTable {
+public:
+    SlotTable();
+    HotkeySlot& row(int k) { return rows_.at(k - 1); }
+    const HotkeySlot& row(int k) const { return rows_.at(k - 1); }
+    // Storing a path replaces (and so releases) the old one.
+    void setSongPath(int k, std::string path) { row(k).songPath = std::move(path); }
+    void releaseSongPaths();
+
+    int escHotkeyId = 0;
+
+private:
+    std::array<HotkeySlot, kRowCount> rows_;
+};
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// Every fixed Chinese text of the program, as its code page 936 bytes.
+// Adjacent literals keep a hex escape from swallowing the text after it.
+
+namespace texts {
+
+constexpr const char kStart[] = "\xc6\xf4\xb6\xaf";                              // 启动
+constexpr const char kChangeHotkeys[] = "\xd0\xde\xb8\xc4\xbf\xec\xbd\xdd\xbc\xfc";  // 修改快捷键
+constexpr const char kRestore[] = "\xbb\xb9\xd4\xad";                            // 还原
+constexpr const char kGame[] = "\xd3\xce\xcf\xb7";                               // 游戏
+constexpr const char kLoadPresets[] = "\xb6\xc1\xc8\xa1\xd4\xa4\xc9\xe8";        // 读取预设
+constexpr const char kPackName[] = "\xd2\xf4\xc0\xd6\xb0\xfc\xc3\xfb";           // 音乐包名
+constexpr const char kSave[] = "\xb1\xa3\xb4\xe6";                               // 保存
+constexpr const char kCredit[] = "BY   Quillmere";
+constexpr const char kBrowse[] = ">";
+constexpr const char kBlank[] = " ";
+
+// Row label prefix and settings key prefix for key codes, both 快捷键.
+constexpr const char kHotkey[] = "\xbf\xec\xbd\xdd\xbc\xfc";
+// Settings key prefix for song paths: 路径.
+constexpr const char kPath[] = "\xc2\xb7\xbe\xb6";
+
+// Open-file dialog filter: 支持的格式|*.mp3
+constexpr const char kMp3Filter[] = "\xd6\xa7\xb3\xd6\xb5\xc4\xb8\xf1\xca\xbd" "|*.mp3";
+
+// Message boxes: 名称不能为空, 音乐包没有保存：无法写入设置文件, caption 信息：
+constexpr const char kNameMustNotBeEmpty[] = "\xc3\xfb\xb3\xc6\xb2\xbb\xc4\xdc\xce\xaa\xbf\xd5";
+constexpr const char kPackNotSaved[] =
+    "\xd2\xf4\xc0\xd6\xb0\xfc\xc3\xbb\xd3\xd0\xb1\xa3\xb4\xe6\xa3\xba\xce\xde\xb7\xa8\xd0\xb4\xc8\xeb\xc9\xe8\xd6\xc3"
+    "\xce\xc4\xbc\xfe";
+constexpr const char kInfoCaption[] = "\xd0\xc5\xcf\xa2\xa3\xba";
+
+// Restart batch template; its placeholders are 秒数 and <文件名>.
+constexpr const char kSecondsPlaceholder[] = "\xc3\xeb\xca\xfd";
+constexpr const char kFileNamePlaceholder[] = "<\xce\xc4\xbc\xfe\xc3\xfb>";
+constexpr const char kRestartTemplate[] =
+    "@echo off \r\n"
+    "@ping 127.0.0.1 -n \xc3\xeb\xca\xfd >nul\r\n"
+    "start \"\" \"<\xce\xc4\xbc\xfe\xc3\xfb>\"\r\n"
+    "del Restart.bat";
+
+}  // namespace texts

@@ -1,0 +1,54 @@
+#include "platform/ansi_text.h"
+
+namespace ansi {
+namespace {
+
+bool startsDoubleByte(unsigned char byte) { return byte >= 0x80; }
+
+// Offset of the character that follows the one starting at `i`; a lead byte at
+// the very end stands alone.
+std::string::size_type nextCharacter(const std::string& text, std::string::size_type i) {
+    if (startsDoubleByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) return i + 2;
+    return i + 1;
+}
+
+}  // namespace
+
+std::string::size_type lastCharacter(const std::string& text, char c) {
+    std::string::size_type found = std::string::npos;
+    for (std::string::size_type i = 0; i < text.size(); i = nextCharacter(text, i)) {
+        if (text[i] == c) found = i;
+    }
+    return found;
+}
+
+std::string::size_type find(const std::string& text, const std::string& needle) {
+    if (needle.empty()) return 0;
+    for (std::string::size_type i = 0; i < text.size(); i = nextCharacter(text, i)) {
+        if (text.compare(i, needle.size(), needle) == 0) return i;
+    }
+    return std::string::npos;
+}
+
+std::string replaceFirst(const std::string& text, const std::string& needle, const std::string& replacement) {
+    const auto at = find(text, needle);
+    if (needle.empty() || at == std::string::npos) return text;
+    std::string result = text.substr(0, at);
+    result += replacement;
+    result += text.substr(at + needle.size());
+    return result;
+}
+
+std::string afterLastBackslash(const std::string& path) {
+    const auto at = lastCharacter(path, '\\');
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::string beforeLastBackslash(const std::string& path) {
+    const auto at = lastCharacter(path, '\\');
+    return at == std::string::npos ? std::string() : path.substr(0, at);
+}
+
+std::string decimal(long long value) { return std::to_string(value); }
+
+}  // namespace ansi

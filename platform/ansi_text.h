@@ -1,0 +1,27 @@
+#pragma once
+// Byte-string helpers for texts in the ANSI code page (936). They walk the text
+// one character at a time: a byte of 0x80 or above starts a two-byte character,
+// so a match never begins on a second byte (淺 is 9C 5C and holds no backslash).
+#include <string>
+
+namespace ansi {
+
+// 0-based byte offset of the last character equal to `c` (an ASCII byte), or npos.
+std::string::size_type lastCharacter(const std::string& text, char c);
+
+// 0-based byte offset of the first occurrence of `needle` starting on a character boundary, or npos.
+std::string::size_type find(const std::string& text, const std::string& needle);
+
+// `text` with its first occurrence of `needle` (on a character boundary) replaced.
+std::string replaceFirst(const std::string& text, const std::string& needle, const std::string& replacement);
+
+// The part after the last backslash; the whole text when there is none.
+std::string afterLastBackslash(const std::string& path);
+
+// The part before the last backslash; the empty text when there is none.
+std::string beforeLastBackslash(const std::string& path);
+
+// Decimal text as "%d" writes it.
+std::string decimal(long long value);
+
+}  // namespace ansi

@@ -1,0 +1,82 @@
+#pragma once
+// The one interface through which the program reaches the system: its window
+// and controls, hot keys, the keyboard, sound, profile files, the open-file
+// dialog, files and processes. platform/win32 is the real one; platform/sim
+// is the headless stand-in the unit tests drive.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/control_id.h"
+#include "platform/form.h"
+
+namespace platform {
+
+using WindowHandle = std::uintptr_t;
+
+// Events of the window and its controls, each raised on the GUI thread inside
+// the dispatch of the message that caused it.
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    virtual void created() = 0;
+    virtual void clicked(ControlId control) = 0;
+    // A key pressed while `control` has the focus, before the control sees it.
+    // modifiers: 1 Ctrl, 2 Shift, 4 Alt. Returning false consumes the key.
+    virtual bool keyDown(ControlId control, int keyCode, int modifiers) = 0;
+    virtual void gotFocus(ControlId control) = 0;
+    virtual void listItemSelected(ControlId control) = 0;
+    virtual void feedback(ControlId control, int first, int second) = 0;
+};
+
+// Sees every hot-key message of the window whose procedure it hooks.
+class HotkeyHook {
+public:
+    virtual ~HotkeyHook() = default;
+    virtual void hotkeyMessage(int identifier) = 0;
+};
+
+class ExitRoutine {
+public:
+    virtual ~ExitRoutine() = default;
+    virtual void run() = 0;
+};
+
+constexpr int kFeedbackMessage = 0x8075;  // private message that carries a hot key to its target
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Process life. The run directory and executable name are fixed when the
+    // backend is made, and the run directory is then the current directory.
+    virtual std::string runDirectory() = 0;
+    virtual std::string executableName() = 0;
+    virtual void registerExitRoutine(ExitRoutine& routine) = 0;  // once each
+    virtual void runExitRoutines() = 0;                          // in order of registration
+    // Builds the window from the form, raises `created`, then shows it.
+    virtual void loadWindow(const FormSpec& form, WindowEvents& events) = 0;
+    // Dispatches messages until the window has been destroyed.
+    virtual void messageLoop() = 0;
+
+    // Controls.
+    virtual WindowHandle mainWindow() = 0;
+    virtual WindowHandle windowHandle(ControlId control) = 0;
+    virtual std::string text(ControlId control) = 0;
+    virtual void setText(ControlId control, const std::string& text) = 0;
+    virtual void setDisabled(ControlId control, bool disabled) = 0;
+    virtual void setVisible(ControlId control, bool visible) = 0;
+    virtual void setLeft(ControlId control, int left) = 0;
+    virtual void setTop(ControlId control, int top) = 0;
+    virtual void setFocus(ControlId control) = 0;
+
+    // Global hot keys.
+    virtual bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) = 0;
+    virtual bool unregisterHotKey(WindowHandle window, int identifier) = 0;
+    // Hooks the window's procedure once; the hook then sees its hot-key messages.
+    virtual void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) = 0;
+    // Sends kFeedbackMessage to `target`, which raises its feedback event.
+    virtual void sendFeedback(ControlId target, int first, int second) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#include "platform/sim/sim_platform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/ansi_text.h"
+
+namespace platform {
+namespace sim {
+namespace {
+
+// The key codes RegisterHotKey takes as a key (0 and 255 are no keys).
+bool validHotkeyCode(int keyCode) { return keyCode > 0 && keyCode < 255; }
+
+}  // namespace
+
+SimPlatform::SimPlatform(const std::string& modulePath)
+    : runDirectory_(ansi::beforeLastBackslash(modulePath)),
+      executableName_(ansi::afterLastBackslash(modulePath)),
+      currentDirectory_(runDirectory_) {}
+
+void SimPlatform::registerExitRoutine(ExitRoutine& routine) {
+    if (std::find(exitRoutines_.begin(), exitRoutines_.end(), &routine) == exitRoutines_.end())
+        exitRoutines_.push_back(&routine);
+}
+
+void SimPlatform::runExitRoutines() {
+    for (ExitRoutine* routine : exitRoutines_) routine->run();
+}
+
+void SimPlatform::loadWindow(const FormSpec& form, WindowEvents& events) {
+    events_ = &events;
+    controls_.clear();
+    for (const ControlSpec& spec : form.controls)
+        controls_.push_back(SimControl{spec, spec.text, spec.visible, false, spec.left, spec.top});
+    events.created();
+    shown_ = true;
+}
+
+void SimPlatform::messageLoop() {
+    while (!destroyed_ && !hotkeyQueue_.empty()) {
+        const int identifier = hotkeyQueue_.front();
+        hotkeyQueue_.pop_front();
+        if (hook_) hook_->hotkeyMessage(identifier);
+    }
+}
+
+SimControl* SimPlatform::find(ControlId control) {
+    for (auto& c : controls_)
+        if (c.spec.id == control) return &c;
+    return nullptr;
+}
+
+const SimControl& SimPlatform::control(ControlId control) const {
+    for (const auto& c : controls_)
+        if (c.spec.id == control) return c;
+    throw std::out_of_range("no such control");
+}
+
+WindowHandle SimPlatform::windowHandle(ControlId control) {
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i].spec.id == control) return kMainWindow + 1 + i;
+    return 0;
+}
+
+std::string SimPlatform::text(ControlId control) {
+    SimControl* c = find(control);
+    return c ? c->text : std::string();
+}
+
+void SimPlatform::setText(ControlId control, const std::string& text) {
+    if (SimControl* c = find(control)) c->text = text;
+}
+
+void SimPlatform::setDisabled(ControlId control, bool disabled) {
+    SimControl* c = find(control);
+    if (!c) return;
+    c->disabled = disabled;
+    if (disabled && focus_ == control) focus_.reset();
+}
+
+void SimPlatform::setVisible(ControlId control, bool visible) {
+    SimControl* c = find(control);
+    if (!c) return;
+    c->visible = visible;
+    if (!visible && focus_ == control) focus_.reset();
+}
+
+void SimPlatform::setLeft(ControlId control, int left) {
+    if (SimControl* c = find(control)) c->left = std::clamp(left, -32627, 32627);
+}
+
+void SimPlatform::setTop(ControlId control, int top) {
+    if (SimControl* c = find(control)) c->top = std::clamp(top, -32627, 32627);
+}
+
+void SimPlatform::setFocus(ControlId control) {
+    SimControl* c = find(control);
+    if (!c || !c->visible || c->disabled) return;
+    const bool changed = focus_ != control;
+    focus_ = control;
+    if (changed && events_) events_->gotFocus(control);
+}
+
+bool SimPlatform::registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) {
+    if (modifiers != 0 || !validHotkeyCode(keyCode) || hotkeys_.count(keyCode)) return false;
+    for (const auto& entry : hotkeys_)
+        if (entry.second.window == window && entry.second.identifier == identifier) return false;
+    hotkeys_[keyCode] = HotkeyOwner{window, identifier};
+    return true;
+}
+
+bool SimPlatform::unregisterHotKey(WindowHandle window, int identifier) {
+    for (auto it = hotkeys_.begin(); it != hotkeys_.end(); ++it) {
+        if (it->second.window == window && it->second.identifier == identifier && window != 0) {
+            hotkeys_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SimPlatform::hookWindowProcedure(WindowHandle /*window*/, HotkeyHook& hook) {
+    hook_ = &hook;
+    ++hookCount_;
+}
+
+void SimPlatform::sendFeedback(ControlId target, int first, int second) {
+    feedbackLog_.emplace_back(target, first);
+    if (events_ && find(target)) events_->feedback(target, first, second);
+}
+
+void SimPlatform::click(ControlId control) {
+    SimControl* c = find(control);
+    if (!c || !c->visible || c->disabled || control.kind != ControlKind::Button) return;
+    setFocus(control);
+    if (events_) events_->clicked(control);
+}
+
+void SimPlatform::keyDown(ControlId control, int virtualKey) {
+    SimControl* c = find(control);
+    if (!c || !c->visible || c->disabled || !events_) return;
+    setFocus(control);
+    events_->keyDown(control, virtualKey, 0);
+}
+
+void SimPlatform::holdElsewhere(int keyCode) {
+    if (!hotkeys_.count(keyCode)) hotkeys_[keyCode] = HotkeyOwner{0, 0};
+}
+
+bool SimPlatform::heldByUs(int keyCode) const {
+    const auto found = hotkeys_.find(keyCode);
+    return found != hotkeys_.end() && found->second.window == kMainWindow;
+}
+
+void SimPlatform::pressHotkey(int keyCode) {
+    const auto found = hotkeys_.find(keyCode);
+    if (found == hotkeys_.end() || found->second.window != kMainWindow) return;
+    hotkeyQueue_.push_back(found->second.identifier);
+    messageLoop();
+}
+
+void SimPlatform::closeWindow() {
+    destroyed_ = true;
+    shown_ = false;
+}
+
+}  // namespace sim
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+#include <windows.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace win32 {
+
+class Win32Platform : public Platform {
+public:
+    // Fixes the run directory and executable name and makes the run
+    // directory the current directory.
+    explicit Win32Platform(HINSTANCE instance);
+
+    std::string runDirectory() override { return runDirectory_; }
+    std::string executableName() override { return executableName_; }
+    void registerExitRoutine(ExitRoutine& routine) override;
+    void runExitRoutines() override;
+    void loadWindow(const FormSpec& form, WindowEvents& events) override;
+    void messageLoop() override;
+
+    WindowHandle mainWindow() override { return reinterpret_cast<WindowHandle>(main_); }
+    WindowHandle windowHandle(ControlId control) override { return reinterpret_cast<WindowHandle>(hwnd(control)); }
+    std::string text(ControlId control) override;
+    void setText(ControlId control, const std::string& text) override;
+    void setDisabled(ControlId control, bool disabled) override;
+    void setVisible(ControlId control, bool visible) override;
+    void setLeft(ControlId control, int left) override;
+    void setTop(ControlId control, int top) override;
+    void setFocus(ControlId control) override;
+
+    bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
+    bool unregisterHotKey(WindowHandle window, int identifier) override;
+    void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;
+    void sendFeedback(ControlId target, int first, int second) override;
+
+private:
+    static LRESULT CALLBACK mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK hookProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK labelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    LRESULT handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT colourControl(HDC dc, HWND control, bool editing);
+    void createControl(const ControlSpec& spec);
+    HWND hwnd(ControlId control) const;
+    const ControlSpec* specOf(HWND control, ControlId& id) const;
+    void moveControl(ControlId control, int left, int top);
+    // True when the key message has been consumed and must not go on.
+    bool preTranslate(const MSG& message);
+    void dispatch(MSG& message);
+
+    HINSTANCE instance_;
+    std::string runDirectory_;
+    std::string executableName_;
+    std::vector<ExitRoutine*> exitRoutines_;
+    const FormSpec* form_ = nullptr;
+    WindowEvents* events_ = nullptr;
+    HWND main_ = nullptr;
+    std::map<int, HWND> controls_;  // by control identifier
+    HFONT font_ = nullptr;
+    HBRUSH whiteBrush_ = nullptr;
+    HotkeyHook* hotkeyHook_ = nullptr;
+    WNDPROC previousMainProcedure_ = nullptr;
+    WNDPROC labelClassProcedure_ = nullptr;
+    unsigned long messagesProcessed_ = 0;  // by the waits, for the key-down rule
+};
+
+}  // namespace win32
+}  // namespace platform
