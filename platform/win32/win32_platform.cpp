@@ -33,7 +33,7 @@ DWORD styleOf(const ControlSpec& spec) {
     switch (spec.id.kind) {
         case ControlKind::Button: return style | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
         case ControlKind::EditBox: return style | ES_LEFT | ES_AUTOHSCROLL;
-        case ControlKind::Label: return style | SS_LEFT | SS_NOPREFIX;
+        case ControlKind::Label: return style | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
         case ControlKind::SongLabel: return style | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE;
         case ControlKind::ComboBox: return style | CBS_DROPDOWNLIST | WS_VSCROLL;
         case ControlKind::FileDialog: break;
@@ -78,7 +78,14 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
     executableName_ = ansi::afterLastBackslash(path);
     // With the backslash, so that a drive's root folder is meant, not its current folder.
     SetCurrentDirectoryA((runDirectory_ + "\\").c_str());
-    font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    // 12-pixel characters, so that 快捷键10 fits its 48-pixel label.
+    LOGFONTA face = {};
+    face.lfHeight = -12;
+    face.lfWeight = FW_NORMAL;
+    face.lfCharSet = GB2312_CHARSET;
+    lstrcpyA(face.lfFaceName, "SimSun");
+    font_ = CreateFontIndirectA(&face);
+    songFont_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     whiteBrush_ = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 }
 
@@ -114,6 +121,8 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, kMainWindowClass, form.title.c_str(),
                             WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top, form.width,
                             form.height, nullptr, nullptr, instance_, nullptr);
+    SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
+    SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
     for (const ControlSpec& spec : form.controls) createControl(spec);
 
     events.created();
@@ -129,7 +138,8 @@ void Win32Platform::createControl(const ControlSpec& spec) {
     HWND control = CreateWindowExA(extendedStyleOf(spec), className, spec.text.c_str(), styleOf(spec), spec.left,
                                    spec.top, spec.width, height, main_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)), instance_, nullptr);
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    HFONT font = spec.id.kind == ControlKind::SongLabel ? songFont_ : font_;
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (spec.typedTextLimit > 0) SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(spec.typedTextLimit), 0);
     if (spec.id.kind == ControlKind::Label) {
         // Labels turn the feedback message into their feedback event.

@@ -60,7 +60,8 @@ private:
     WindowEvents* events_ = nullptr;
     HWND main_ = nullptr;
     std::map<int, HWND> controls_;  // by control identifier
-    HFONT font_ = nullptr;
+    HFONT font_ = nullptr;      // the controls'
+    HFONT songFont_ = nullptr;  // the song labels': the default GUI font
     HBRUSH whiteBrush_ = nullptr;
     HotkeyHook* hotkeyHook_ = nullptr;
     WNDPROC previousMainProcedure_ = nullptr;

@@ -1,0 +1,250 @@
+#include "tests/e2e/driver.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/win32/control_ids.h"
+
+namespace e2e {
+namespace {
+
+std::string ownDirectory() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of('\\') + 1);
+}
+
+struct SearchByProcess {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK findMainWindow(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<SearchByProcess*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (processId == search->processId && std::string(className) == platform::win32::kMainWindowClass &&
+        IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void removeTree(const std::string& folder) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + name;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            removeTree(path + "\\");
+            RemoveDirectoryA(path.c_str());
+        } else {
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(path.c_str());
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
+
+}  // namespace
+
+std::string cp936(const std::string& utf8) {
+    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], wideLength);
+    const int length = WideCharToMultiByte(936, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(936, 0, wide.data(), wideLength, &result[0], length, nullptr, nullptr);
+    return result;
+}
+
+std::string freshFolder(const std::string& name) {
+    const std::string root = ownDirectory() + "e2e-work\\";
+    CreateDirectoryA(root.c_str(), nullptr);
+    const std::string folder = root + name + "\\";
+    removeTree(folder);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+bool waitUntil(const std::function<bool()>& done, DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > milliseconds) return done();
+        Sleep(20);
+    }
+    return true;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+Player::Player(const std::string& folder) : folder_(folder) {
+    const std::string exe = folder + "player.exe";
+    if (!CopyFileA((ownDirectory() + "player.exe").c_str(), exe.c_str(), FALSE))
+        throw std::runtime_error("cannot copy player.exe");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string commandLine = "\"" + exe + "\"";
+    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, ownDirectory().c_str(),
+                        &startup, &processInfo_))
+        throw std::runtime_error("cannot start player.exe");
+    waitUntil(
+        [this] {
+            SearchByProcess search{processInfo_.dwProcessId, nullptr};
+            EnumWindows(&findMainWindow, reinterpret_cast<LPARAM>(&search));
+            window_ = search.found;
+            return window_ != nullptr;
+        },
+        20000);
+    if (!window_) throw std::runtime_error("player.exe showed no window");
+    WaitForInputIdle(processInfo_.hProcess, 5000);
+    bringToFront();
+}
+
+void Player::bringToFront() const {
+    waitUntil([this] {
+        SetForegroundWindow(window_);
+        return GetForegroundWindow() == window_;
+    });
+}
+
+Player::~Player() {
+    if (WaitForSingleObject(processInfo_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(processInfo_.hProcess, 1);
+        WaitForSingleObject(processInfo_.hProcess, 5000);
+    }
+    CloseHandle(processInfo_.hThread);
+    CloseHandle(processInfo_.hProcess);
+}
+
+HWND Player::control(platform::ControlId id) const {
+    return GetDlgItem(window_, platform::win32::controlIdentifier(id));
+}
+
+std::string Player::text(HWND window) const {
+    const auto length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    const auto copied = SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data(), static_cast<std::size_t>(copied));
+}
+
+std::string Player::text(platform::ControlId id) const { return text(control(id)); }
+
+void Player::setText(platform::ControlId id, const std::string& text) const {
+    SendMessageA(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool Player::visible(platform::ControlId id) const {
+    return (GetWindowLongA(control(id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+HWND Player::focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(processInfo_.dwThreadId, &info);
+    return info.hwndFocus;
+}
+
+RECT Player::clientRect(platform::ControlId id) const {
+    RECT area{};
+    GetWindowRect(control(id), &area);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+void Player::clickAt(int screenX, int screenY) const {
+    bringToFront();
+    // Absolute coordinates run from 0 to 65535 over the screen.
+    const LONG x = MulDiv(screenX, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    const LONG y = MulDiv(screenY, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = x;
+        input.mi.dy = y;
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    // The pointer must have arrived before the button goes down.
+    waitUntil([&] {
+        SetCursorPos(screenX, screenY);
+        SendInput(1, &inputs[0], sizeof(INPUT));
+        Sleep(20);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        return cursor.x == screenX && cursor.y == screenY;
+    });
+    SendInput(2, &inputs[1], sizeof(INPUT));
+}
+
+void Player::click(platform::ControlId id) const {
+    RECT area{};
+    GetWindowRect(control(id), &area);
+    clickAt((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+}
+
+void Player::close() const { PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+bool Player::waitForExit(DWORD milliseconds) const {
+    return WaitForSingleObject(processInfo_.hProcess, milliseconds) == WAIT_OBJECT_0;
+}
+
+std::string Player::saveScreenshot(const std::string& name) const {
+    RECT area{};
+    GetWindowRect(window_, &area);
+    return screenshot(name, area);
+}
+
+std::string screenshot(const std::string& name, const RECT& area) {
+    // The run script watches this folder and answers each request with a
+    // picture of the X screen, which shows every process's windows.
+    const std::string folder = ownDirectory() + "e2e-work\\screenshots\\";
+    CreateDirectoryA((ownDirectory() + "e2e-work").c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string picture = folder + name + ".bmp";
+    DeleteFileA(picture.c_str());
+    std::ostringstream request;
+    request << (area.right - area.left) << "x" << (area.bottom - area.top) << "+" << area.left << "+" << area.top;
+    writeFile(folder + name + ".request.tmp", request.str());
+    MoveFileA((folder + name + ".request.tmp").c_str(), (folder + name + ".request").c_str());
+    waitUntil([&] { return fileExists(picture); }, 10000);
+    return picture;
+}
+
+void pressKey(WORD virtualKey) {
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = virtualKey;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+bool hotkeyFree(UINT virtualKey) {
+    if (!RegisterHotKey(nullptr, 0x7000, 0, virtualKey)) return false;
+    UnregisterHotKey(nullptr, 0x7000);
+    return true;
+}
+
+}  // namespace e2e

@@ -1,0 +1,75 @@
+#pragma once
+// Drives a running player.exe from another process, as a user would: finds
+// its window and controls, clicks with the mouse, presses keys.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/control_id.h"
+
+namespace e2e {
+
+// The code page 936 bytes of a UTF-8 text.
+std::string cp936(const std::string& utf8);
+
+// A fresh, empty folder for one test, beside the test program; returned with
+// a trailing backslash.
+std::string freshFolder(const std::string& name);
+
+// Polls until `done` holds or `milliseconds` have passed.
+bool waitUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
+
+// Whole-file helpers for what the program leaves behind.
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+bool fileExists(const std::string& path);
+
+class Player {
+public:
+    // Copies player.exe into `folder` and starts it from the test's own
+    // directory; waits for its main window to be shown.
+    explicit Player(const std::string& folder);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    HWND window() const { return window_; }
+    HWND control(platform::ControlId id) const;
+    DWORD processId() const { return processInfo_.dwProcessId; }
+    const std::string& folder() const { return folder_; }
+
+    std::string text(platform::ControlId id) const;
+    std::string text(HWND window) const;
+    void setText(platform::ControlId id, const std::string& text) const;
+    bool enabled(platform::ControlId id) const { return IsWindowEnabled(control(id)) != FALSE; }
+    bool visible(platform::ControlId id) const;
+    HWND focus() const;  // the player's focused window
+    // Control rectangle in the main window's client coordinates.
+    RECT clientRect(platform::ControlId id) const;
+
+    void click(platform::ControlId id) const;  // a left click at the control's centre
+    void clickAt(int screenX, int screenY) const;
+    void bringToFront() const;
+    void close() const;                        // the close box's command
+    bool waitForExit(DWORD milliseconds = 5000) const;
+    // A 24-bit BMP of the screen under the window; returns its path.
+    std::string saveScreenshot(const std::string& name) const;
+
+private:
+    std::string folder_;
+    PROCESS_INFORMATION processInfo_{};
+    HWND window_ = nullptr;
+};
+
+// Takes a 24-bit BMP of a screen area, named `name`; returns its path (the
+// file is missing when no picture could be taken).
+std::string screenshot(const std::string& name, const RECT& area);
+
+// Presses and releases a key system-wide.
+void pressKey(WORD virtualKey);
+
+// Whether another program could take the key as a hot key now (takes and releases it).
+bool hotkeyFree(UINT virtualKey);
+
+}  // namespace e2e

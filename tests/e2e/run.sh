@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs the end-to-end tests: the real player.exe under Wine, driven from outside.
+# Usage: tests/e2e/run.sh WIN32_BUILD_DIR [gtest arguments...]
+set -euo pipefail
+BUILD_DIR=$(cd "$1" && pwd)
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine_env.sh"
+wine_env_start
+
+# Answers the tests' screenshot requests (NAME.request holding WxH+X+Y) with
+# NAME.bmp, 24 bits, taken from the X screen.
+shots="$BUILD_DIR/e2e-work/screenshots"
+rm -rf "$shots"
+mkdir -p "$shots"
+(
+    while :; do
+        for request in "$shots"/*.request; do
+            [ -e "$request" ] || continue
+            name="${request%.request}"
+            geometry=$(cat "$request")
+            import -display "$DISPLAY" -window root -crop "$geometry" +repage "$name.png" 2>/dev/null || true
+            convert "$name.png" -type TrueColor BMP3:"$name.tmp.bmp" 2>/dev/null && mv "$name.tmp.bmp" "$name.bmp"
+            rm -f "$request"
+        done
+        sleep 0.1
+    done
+) &
+watcher=$!
+trap 'kill $watcher 2>/dev/null; wine_env_stop' EXIT
+
+cd "$BUILD_DIR"
+wine e2e_tests.exe "$@"

@@ -1,0 +1,31 @@
+# Sourced: a private Wine in a Chinese (code page 936) locale on its own Xvfb
+# display, with a 1024x768 virtual desktop. Needs BUILD_DIR set.
+export WINEPREFIX="$BUILD_DIR/wine/prefix"
+export HOME="$BUILD_DIR/wine/home"
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+export WINEARCH=win32
+mkdir -p "$HOME"
+
+wine_env_start() {
+    local displayfile
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$displayfile")"
+    rm -f "$displayfile"
+    if [ ! -f "$WINEPREFIX/.jukebox-ready" ]; then
+        wineboot -i >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.jukebox-ready"
+    fi
+}
+
+wine_env_stop() {
+    wineserver -k >/dev/null 2>&1 || true
+    kill "$XVFB_PID" >/dev/null 2>&1 || true
+}
