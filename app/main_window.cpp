@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "hotkeys/arming.h"
+#include "packs/song_choice.h"
+#include "restart/self_restart.h"
 
 namespace app {
 namespace {
@@ -18,6 +20,8 @@ void MainWindow::initMainWindow() {
 
 void MainWindow::clicked(platform::ControlId control) {
     if (control == kStartButton) hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
+    if (control == kRestoreButton) restart::restoreButtonClicked(platform_);
+    if (const int row = rowOfBrowseButton(control)) packs::chooseSongFile(platform_, slots_, row);
 }
 
 bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifiers*/) {

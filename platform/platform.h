@@ -77,6 +77,25 @@ public:
     virtual void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) = 0;
     // Sends kFeedbackMessage to `target`, which raises its feedback event.
     virtual void sendFeedback(ControlId target, int first, int second) = 0;
+
+    // The open-file dialog control: its filter is its form text ("name|pattern"),
+    // its file name lives as long as the process. Showing it is modal; true
+    // when the user confirmed a file, whose full path is then the file name
+    // and whose folder the current directory.
+    virtual bool showOpenDialog(ControlId dialog) = 0;
+    virtual std::string dialogFileName(ControlId dialog) = 0;
+
+    // Files and processes. Relative names resolve in the current directory.
+    virtual bool fileExists(const std::string& name) = 0;
+    virtual bool writeFile(const std::string& path, const std::string& bytes) = 0;  // create or replace
+    // The short (8.3) form of an existing file's name; empty when there is none.
+    virtual std::string shortPathName(const std::string& name) = 0;
+    // Starts a program hidden, without waiting for its end (but at most 1000 ms
+    // for it to be ready for input); true when it started.
+    virtual bool runHidden(const std::string& commandLine, const std::string& workingDirectory) = 0;
+    virtual unsigned currentProcessId() = 0;
+    // Ends a process with exit code 0, without running exit routines.
+    virtual bool terminateProcess(unsigned processId) = 0;
 };
 
 }  // namespace platform

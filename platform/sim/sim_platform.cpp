@@ -1,6 +1,10 @@
 #include "platform/sim/sim_platform.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/ansi_text.h"
@@ -14,10 +18,39 @@ bool validHotkeyCode(int keyCode) { return keyCode > 0 && keyCode < 255; }
 
 }  // namespace
 
-SimPlatform::SimPlatform(const std::string& modulePath)
+SimPlatform::SimPlatform(const std::string& modulePath, std::string hostRoot)
     : runDirectory_(ansi::beforeLastBackslash(modulePath)),
       executableName_(ansi::afterLastBackslash(modulePath)),
-      currentDirectory_(runDirectory_) {}
+      currentDirectory_(runDirectory_),
+      hostRoot_(std::move(hostRoot)) {
+    if (hostRoot_.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "jukebox-sim-XXXXXX").string();
+        if (!mkdtemp(&pattern[0])) throw std::runtime_error("no temporary folder");
+        hostRoot_ = pattern;
+        ownsHostRoot_ = true;
+    }
+}
+
+SimPlatform::~SimPlatform() {
+    std::error_code ignored;
+    if (ownsHostRoot_) std::filesystem::remove_all(hostRoot_, ignored);
+}
+
+std::string SimPlatform::hostPath(const std::string& windowsPath) const {
+    const bool absolute = windowsPath.size() >= 2 && windowsPath[1] == ':';
+    const std::string full = absolute ? windowsPath : currentDirectory_ + "\\" + windowsPath;
+    std::string path = hostRoot_ + "/" + full.substr(0, 1);
+    // Double-byte characters are copied whole, so a second byte 5C stays in the name.
+    for (std::size_t i = 2; i < full.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(full[i]);
+        if (byte >= 0x80 && i + 1 < full.size()) {
+            path.append(full, i++, 2);
+        } else {
+            path += full[i] == '\\' ? '/' : full[i];
+        }
+    }
+    return path;
+}
 
 void SimPlatform::registerExitRoutine(ExitRoutine& routine) {
     if (std::find(exitRoutines_.begin(), exitRoutines_.end(), &routine) == exitRoutines_.end())
@@ -128,6 +161,48 @@ void SimPlatform::hookWindowProcedure(WindowHandle /*window*/, HotkeyHook& hook)
 void SimPlatform::sendFeedback(ControlId target, int first, int second) {
     feedbackLog_.emplace_back(target, first);
     if (events_ && find(target)) events_->feedback(target, first, second);
+}
+
+bool SimPlatform::showOpenDialog(ControlId dialog) {
+    dialogOpenings_.push_back(dialogFileNames_[dialog.number]);
+    if (dialogAnswers_.empty()) return false;
+    const std::optional<std::string> answer = dialogAnswers_.front();
+    dialogAnswers_.pop_front();
+    constexpr std::size_t kLongestPath = 259;  // the dialog's buffer holds MAX_PATH bytes
+    if (!answer || answer->size() > kLongestPath || !fileExists(*answer)) return false;
+    dialogFileNames_[dialog.number] = *answer;
+    currentDirectory_ = ansi::beforeLastBackslash(*answer);
+    return true;
+}
+
+bool SimPlatform::fileExists(const std::string& name) {
+    std::error_code ignored;
+    return !name.empty() && std::filesystem::exists(hostPath(name), ignored);
+}
+
+bool SimPlatform::writeFile(const std::string& path, const std::string& bytes) {
+    if (path.empty()) return false;
+    const std::filesystem::path host = hostPath(path);
+    std::ofstream out(host, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+std::string SimPlatform::shortPathName(const std::string& name) {
+    if (!fileExists(name)) return {};
+    const auto alias = shortNames_.find(name);
+    return alias == shortNames_.end() ? name : alias->second;
+}
+
+bool SimPlatform::runHidden(const std::string& commandLine, const std::string& workingDirectory) {
+    if (!fileExists(commandLine)) return false;
+    started_.push_back({commandLine, workingDirectory});
+    return true;
+}
+
+bool SimPlatform::terminateProcess(unsigned processId) {
+    terminated_.push_back(processId);
+    return processId == kProcessId;
 }
 
 void SimPlatform::click(ControlId control) {

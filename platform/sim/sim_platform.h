@@ -23,8 +23,13 @@ struct SimControl {
 
 class SimPlatform : public Platform {
 public:
-    // Initialises as the real program does from the full path of its executable.
-    explicit SimPlatform(const std::string& modulePath = "C:\\Games\\Tool\\player.exe");
+    // Initialises as the real program does from the full path of its
+    // executable. Windows paths map to files below `hostRoot` (C:\\a to
+    // hostRoot/C/a); without one, a fresh temporary folder serves.
+    explicit SimPlatform(const std::string& modulePath = "C:\\Games\\Tool\\player.exe", std::string hostRoot = {});
+    ~SimPlatform() override;
+    SimPlatform(const SimPlatform&) = delete;
+    SimPlatform& operator=(const SimPlatform&) = delete;
 
     std::string runDirectory() override { return runDirectory_; }
     std::string executableName() override { return executableName_; }
@@ -49,7 +54,30 @@ public:
     void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;
     void sendFeedback(ControlId target, int first, int second) override;
 
+    bool showOpenDialog(ControlId dialog) override;
+    std::string dialogFileName(ControlId dialog) override { return dialogFileNames_[dialog.number]; }
+
+    bool fileExists(const std::string& name) override;
+    bool writeFile(const std::string& path, const std::string& bytes) override;
+    std::string shortPathName(const std::string& name) override;
+    bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
+    unsigned currentProcessId() override { return kProcessId; }
+    bool terminateProcess(unsigned processId) override;
+
     // What a test sees and does.
+    std::string hostPath(const std::string& windowsPath) const;  // relative: in the current directory
+    // The next opening of the file dialog confirms this path, or cancels.
+    void answerDialog(std::optional<std::string> choice) { dialogAnswers_.push_back(std::move(choice)); }
+    // Initial file names the dialog opened with, in order.
+    const std::vector<std::string>& dialogOpenings() const { return dialogOpenings_; }
+    struct StartedProgram {
+        std::string commandLine, workingDirectory;
+    };
+    const std::vector<StartedProgram>& startedPrograms() const { return started_; }
+    const std::vector<unsigned>& terminatedProcesses() const { return terminated_; }
+    void setShortName(const std::string& name, const std::string& shortName) { shortNames_[name] = shortName; }
+    static constexpr unsigned kProcessId = 4242;
+
     const SimControl& control(ControlId control) const;
     std::optional<ControlId> focus() const { return focus_; }
     std::string currentDirectory() const { return currentDirectory_; }
@@ -89,6 +117,14 @@ private:
     int hookCount_ = 0;
     std::deque<int> hotkeyQueue_;  // identifiers of posted hot-key messages
     std::vector<std::pair<ControlId, int>> feedbackLog_;
+    std::string hostRoot_;
+    bool ownsHostRoot_ = false;
+    std::map<int, std::string> dialogFileNames_;
+    std::deque<std::optional<std::string>> dialogAnswers_;
+    std::vector<std::string> dialogOpenings_;
+    std::vector<StartedProgram> started_;
+    std::vector<unsigned> terminated_;
+    std::map<std::string, std::string> shortNames_;
 };
 
 }  // namespace sim

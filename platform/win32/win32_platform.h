@@ -37,6 +37,18 @@ public:
     void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;
     void sendFeedback(ControlId target, int first, int second) override;
 
+    // win32_dialog.cpp
+    bool showOpenDialog(ControlId dialog) override;
+    std::string dialogFileName(ControlId dialog) override { return dialogFileNames_[dialog.number]; }
+
+    // win32_processes.cpp
+    bool fileExists(const std::string& name) override;
+    bool writeFile(const std::string& path, const std::string& bytes) override;
+    std::string shortPathName(const std::string& name) override;
+    bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
+    unsigned currentProcessId() override;
+    bool terminateProcess(unsigned processId) override;
+
 private:
     static LRESULT CALLBACK mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK hookProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -66,7 +78,8 @@ private:
     HotkeyHook* hotkeyHook_ = nullptr;
     WNDPROC previousMainProcedure_ = nullptr;
     WNDPROC labelClassProcedure_ = nullptr;
-    unsigned long messagesProcessed_ = 0;  // by the waits, for the key-down rule
+    unsigned long messagesProcessed_ = 0;
+    std::map<int, std::string> dialogFileNames_;  // by dialog number  // by the waits, for the key-down rule
 };
 
 }  // namespace win32

@@ -1,0 +1,17 @@
+#include "packs/song_choice.h"
+
+#include "platform/ansi_text.h"
+
+namespace packs {
+
+std::string fileNameOfPath(const std::string& path) { return ansi::afterLastBackslash(path); }
+
+void chooseSongFile(platform::Platform& platform, app::SlotTable& slots, int row) {
+    if (!platform.showOpenDialog(app::kSongDialog)) return;
+    std::string path = platform.dialogFileName(app::kSongDialog);
+    const std::string shown = fileNameOfPath(path);
+    slots.setSongPath(row, std::move(path));
+    platform.setText(slots.row(row).songBox, shown);
+}
+
+}  // namespace packs

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "app/slot_table.h"
+#include "platform/platform.h"
+
+namespace packs {
+
+// The file name shown in a song box: the part of the path after its last
+// backslash, found character by character in code page 936.
+std::string fileNameOfPath(const std::string& path);
+
+// Click of a row's browse button: the shared open-file dialog picks the row's
+// song; a confirmed choice becomes its song path and fills its song box.
+void chooseSongFile(platform::Platform& platform, app::SlotTable& slots, int row);
+
+}  // namespace packs

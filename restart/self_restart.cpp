@@ -1,0 +1,44 @@
+#include "restart/self_restart.h"
+
+#include "app/texts.h"
+#include "platform/ansi_text.h"
+
+namespace restart {
+namespace {
+
+constexpr int kDefaultDelay = 2;
+constexpr char kBatchName[] = "\\Restart.bat";
+
+}  // namespace
+
+std::string restartBatch(const std::string& shortName, int delaySeconds) {
+    // The name goes in first: a name that itself holds 秒数 stands behind line 2's placeholder.
+    const std::string named = ansi::replaceFirst(texts::kRestartTemplate, texts::kFileNamePlaceholder, shortName);
+    return ansi::replaceFirst(named, texts::kSecondsPlaceholder, ansi::decimal(delaySeconds));
+}
+
+std::string shortPathOf(platform::Platform& platform, const std::string& name) {
+    const std::string shortName = platform.shortPathName(name);
+    return shortName.empty() ? name : shortName;
+}
+
+bool endProcess(platform::Platform& platform, std::optional<unsigned> processId) {
+    return platform.terminateProcess(processId ? *processId : platform.currentProcessId());
+}
+
+void restartProgram(platform::Platform& platform, std::optional<int> delaySeconds) {
+    const int delay = delaySeconds && *delaySeconds >= 1 ? *delaySeconds : kDefaultDelay;
+    // Looked up in the run directory, not the current one, which the open-file
+    // dialog moves to wherever a song was chosen.
+    const std::string runDirectory = platform.runDirectory();
+    const std::string executable = runDirectory + "\\" + platform.executableName();
+    if (!platform.fileExists(executable)) return;
+    const std::string shortName = ansi::afterLastBackslash(shortPathOf(platform, executable));
+    platform.writeFile(runDirectory + kBatchName, restartBatch(shortName, delay));
+    platform.runHidden(runDirectory + kBatchName, runDirectory);
+    endProcess(platform);
+}
+
+void restoreButtonClicked(platform::Platform& platform) { restartProgram(platform); }
+
+}  // namespace restart

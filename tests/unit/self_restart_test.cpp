@@ -1,0 +1,109 @@
+#include "restart/self_restart.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sim/sim_platform.h"
+
+namespace {
+
+using platform::sim::SimPlatform;
+
+const std::string kSeconds = "\xc3\xeb\xca\xfd";  // 秒数
+
+std::string expectedBatch(const std::string& name, const std::string& count) {
+    return "@echo off \r\n@ping 127.0.0.1 -n " + count + " >nul\r\nstart \"\" \"" + name + "\"\r\ndel Restart.bat";
+}
+
+class Restart : public ::testing::Test {
+protected:
+    explicit Restart(const std::string& module = "C:\\Games\\Tool\\player.exe") : sim(module) {}
+    void SetUp() override { placeExecutable(); }
+    void placeExecutable() {
+        const std::filesystem::path exe = sim.hostPath(sim.runDirectory() + "\\" + sim.executableName());
+        std::filesystem::create_directories(exe.parent_path());
+        std::ofstream(exe) << "MZ";
+    }
+    std::string batch() {
+        std::ifstream in(sim.hostPath(sim.runDirectory() + "\\Restart.bat"), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    SimPlatform sim;
+};
+
+TEST_F(Restart, WritesTheBatchStartsItHiddenAndEndsThisProcess) {
+    restart::restartProgram(sim);
+    EXPECT_EQ(batch(), expectedBatch("player.exe", "2"));
+    EXPECT_EQ(batch().size(), 77u);
+    ASSERT_EQ(sim.startedPrograms().size(), 1u);
+    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "C:\\Games\\Tool\\Restart.bat");
+    EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Games\\Tool");
+    EXPECT_EQ(sim.terminatedProcesses(), std::vector<unsigned>{SimPlatform::kProcessId});
+}
+
+TEST_F(Restart, TheDelayBelowOneIsTwo) {
+    struct Case {
+        std::optional<int> delay;
+        std::string count;
+    } cases[] = {{std::nullopt, "2"}, {0, "2"}, {-3, "2"}, {1, "1"}, {5, "5"}, {12, "12"}};
+    for (const auto& c : cases) {
+        restart::restartProgram(sim, c.delay);
+        EXPECT_EQ(batch(), expectedBatch("player.exe", c.count));  // replaced, never appended
+    }
+}
+
+TEST_F(Restart, UsesTheShortNameAndFallsBackToTheName) {
+    sim.setShortName("C:\\Games\\Tool\\player.exe", "C:\\Games\\Tool\\PLAYER~1.EXE");
+    restart::restartProgram(sim);
+    EXPECT_EQ(batch(), expectedBatch("PLAYER~1.EXE", "2"));
+    EXPECT_EQ(restart::shortPathOf(sim, "C:\\nowhere.exe"), "C:\\nowhere.exe");
+}
+
+TEST_F(Restart, FindsTheExecutableInTheRunDirectoryWhereverTheCurrentDirectoryIs) {
+    const std::filesystem::path song = sim.hostPath("D:\\Music\\a.mp3");
+    std::filesystem::create_directories(song.parent_path());
+    std::ofstream(song) << "ID3";
+    sim.answerDialog("D:\\Music\\a.mp3");
+    sim.showOpenDialog(platform::fileDialog(1));
+    ASSERT_EQ(sim.currentDirectory(), "D:\\Music");
+    restart::restartProgram(sim);
+    EXPECT_EQ(batch(), expectedBatch("player.exe", "2"));
+    EXPECT_EQ(sim.startedPrograms().size(), 1u);
+}
+
+TEST(RestartWithoutExecutable, DoesNothingAtAll) {
+    SimPlatform sim;
+    restart::restartProgram(sim);
+    EXPECT_FALSE(std::filesystem::exists(sim.hostPath("C:\\Games\\Tool\\Restart.bat")));
+    EXPECT_TRUE(sim.startedPrograms().empty());
+    EXPECT_TRUE(sim.terminatedProcesses().empty());
+}
+
+class RestartNamedSeconds : public Restart {
+protected:
+    RestartNamedSeconds() : Restart("C:\\Games\\Tool\\a" + kSeconds + ".exe") {}
+};
+
+TEST_F(RestartNamedSeconds, KeepsTheNameWholeAndStillCountsInLineTwo) {
+    restart::restartProgram(sim, 3);
+    EXPECT_EQ(batch(), expectedBatch("a" + kSeconds + ".exe", "3"));
+}
+
+TEST(RestartBatch, ReplacesEachPlaceholderOnce) {
+    EXPECT_EQ(restart::restartBatch("x<\xce\xc4\xbc\xfe\xc3\xfb>.exe", 2),
+              expectedBatch("x<\xce\xc4\xbc\xfe\xc3\xfb>.exe", "2"));
+}
+
+TEST(EndProcess, EndsTheNamedOrTheCurrentProcess) {
+    SimPlatform sim;
+    EXPECT_TRUE(restart::endProcess(sim));
+    EXPECT_FALSE(restart::endProcess(sim, 7u));
+    EXPECT_EQ(sim.terminatedProcesses(), (std::vector<unsigned>{SimPlatform::kProcessId, 7u}));
+}
+
+}  // namespace
