@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "hotkeys/arming.h"
+#include "hotkeys/dispatch.h"
 #include "packs/song_choice.h"
 #include "restart/self_restart.h"
 
@@ -33,6 +34,8 @@ void MainWindow::gotFocus(platform::ControlId /*control*/) {}
 
 void MainWindow::listItemSelected(platform::ControlId /*control*/) {}
 
-void MainWindow::feedback(platform::ControlId /*control*/, int /*first*/, int /*second*/) {}
+void MainWindow::feedback(platform::ControlId control, int first, int /*second*/) {
+    if (control == kHotkeyTarget) hotkeys::dispatchHotkey(platform_, slots_, first);
+}
 
 }  // namespace app

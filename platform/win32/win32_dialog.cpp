@@ -1,7 +1,8 @@
+#include "platform/win32/win32_platform.h"
+
 #include <commdlg.h>
 
 #include "platform/ansi_text.h"
-#include "platform/win32/win32_platform.h"
 
 namespace platform {
 namespace win32 {
