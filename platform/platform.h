@@ -96,6 +96,25 @@ public:
     virtual unsigned currentProcessId() = 0;
     // Ends a process with exit code 0, without running exit routines.
     virtual bool terminateProcess(unsigned processId) = 0;
+
+    // Private profile (.ini) files, one value per call, as the system keeps them.
+    virtual std::string getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
+                                         const std::string& path) = 0;
+    virtual bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
+                                    const std::string& path) = 0;
+    virtual std::vector<std::string> getProfileSectionNames(std::size_t bufferSize, const std::string& path) = 0;
+
+    // The drop-down list, entries counted from 0 in the order they were added.
+    virtual int listCount(ControlId list) = 0;
+    virtual std::string listItem(ControlId list, int index) = 0;
+    virtual void listAdd(ControlId list, const std::string& text) = 0;
+    virtual void listClear(ControlId list) = 0;
+    // Selects the first entry from the top that begins with `prefix`, letter
+    // case ignored; no match leaves the selection. Raises no event.
+    virtual void listSelectPrefix(ControlId list, const std::string& prefix) = 0;
+
+    // A task-modal message box with one OK button and no icon.
+    virtual void messageBox(const std::string& text, const std::string& caption) = 0;
 };
 
 }  // namespace platform

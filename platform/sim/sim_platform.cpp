@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/ansi_text.h"
+#include "platform/sim/profile_text.h"
 
 namespace platform {
 namespace sim {
@@ -65,7 +66,7 @@ void SimPlatform::loadWindow(const FormSpec& form, WindowEvents& events) {
     events_ = &events;
     controls_.clear();
     for (const ControlSpec& spec : form.controls)
-        controls_.push_back(SimControl{spec, spec.text, spec.visible, false, spec.left, spec.top});
+        controls_.push_back(SimControl{spec, spec.text, spec.visible, false, spec.left, spec.top, {}, -1});
     events.created();
     shown_ = true;
 }
@@ -98,7 +99,9 @@ WindowHandle SimPlatform::windowHandle(ControlId control) {
 
 std::string SimPlatform::text(ControlId control) {
     SimControl* c = find(control);
-    return c ? c->text : std::string();
+    if (!c) return {};
+    if (control.kind == ControlKind::ComboBox) return c->selected < 0 ? std::string() : c->items[c->selected];
+    return c->text;
 }
 
 void SimPlatform::setText(ControlId control, const std::string& text) {
@@ -203,6 +206,106 @@ bool SimPlatform::runHidden(const std::string& commandLine, const std::string& w
 bool SimPlatform::terminateProcess(unsigned processId) {
     terminated_.push_back(processId);
     return processId == kProcessId;
+}
+
+namespace {
+
+std::string readAll(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    if (prefix.size() > text.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(text[i]) != lower(prefix[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SimPlatform::getProfileString(const std::string& section, const std::string& key,
+                                          std::size_t bufferSize, const std::string& path) {
+    ++profileReads_;
+    std::string value = profileValue(readAll(hostPath(path)), section, key);
+    if (bufferSize == 0) return {};
+    if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
+    return value;
+}
+
+bool SimPlatform::writeProfileString(const std::string& section, const std::string& key, const std::string& value,
+                                     const std::string& path) {
+    if (refuseWrites_ || section.empty() || key.empty()) return false;
+    const std::string host = hostPath(path);
+    const std::string updated = withProfileValue(readAll(host), section, key, value);
+    // The new text goes beside the file and then takes its place, so a
+    // failure halfway leaves the old file whole.
+    const std::string temporary = host + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(updated.data(), static_cast<std::streamsize>(updated.size()));
+        if (!out.flush()) return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(temporary, host, failed);
+    return !failed;
+}
+
+std::vector<std::string> SimPlatform::getProfileSectionNames(std::size_t bufferSize, const std::string& path) {
+    std::vector<std::string> names;
+    std::size_t used = 0;
+    for (std::string& name : profileSections(readAll(hostPath(path)))) {
+        if (used + name.size() + 2 > bufferSize) break;  // each name and its zero, then the closing zero
+        used += name.size() + 1;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+int SimPlatform::listCount(ControlId list) {
+    SimControl* c = find(list);
+    return c ? static_cast<int>(c->items.size()) : 0;
+}
+
+std::string SimPlatform::listItem(ControlId list, int index) {
+    SimControl* c = find(list);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return {};
+    return c->items[static_cast<std::size_t>(index)];
+}
+
+void SimPlatform::listAdd(ControlId list, const std::string& text) {
+    if (SimControl* c = find(list)) c->items.push_back(text);
+}
+
+void SimPlatform::listClear(ControlId list) {
+    if (SimControl* c = find(list)) {
+        c->items.clear();
+        c->selected = -1;
+    }
+}
+
+void SimPlatform::listSelectPrefix(ControlId list, const std::string& prefix) {
+    SimControl* c = find(list);
+    if (!c) return;
+    for (std::size_t i = 0; i < c->items.size(); ++i) {
+        if (startsWithIgnoringCase(c->items[i], prefix)) {
+            c->selected = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+void SimPlatform::messageBox(const std::string& text, const std::string& caption) {
+    messageBoxes_.push_back({text, caption});
+}
+
+void SimPlatform::pickListItem(ControlId list, int index) {
+    SimControl* c = find(list);
+    if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return;
+    c->selected = index;
+    if (events_) events_->listItemSelected(list);
 }
 
 void SimPlatform::click(ControlId control) {

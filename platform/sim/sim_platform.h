@@ -19,6 +19,8 @@ struct SimControl {
     bool visible;
     bool disabled = false;
     int left, top;
+    std::vector<std::string> items;  // drop-down lists
+    int selected = -1;
 };
 
 class SimPlatform : public Platform {
@@ -64,7 +66,26 @@ public:
     unsigned currentProcessId() override { return kProcessId; }
     bool terminateProcess(unsigned processId) override;
 
+    std::string getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
+                                 const std::string& path) override;
+    bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
+                            const std::string& path) override;
+    std::vector<std::string> getProfileSectionNames(std::size_t bufferSize, const std::string& path) override;
+    int listCount(ControlId list) override;
+    std::string listItem(ControlId list, int index) override;
+    void listAdd(ControlId list, const std::string& text) override;
+    void listClear(ControlId list) override;
+    void listSelectPrefix(ControlId list, const std::string& prefix) override;
+    void messageBox(const std::string& text, const std::string& caption) override;
+
     // What a test sees and does.
+    void pickListItem(ControlId list, int index);  // the user confirms an entry
+    void refuseWrites(bool refuse) { refuseWrites_ = refuse; }  // a read-only file or folder
+    int profileReads() const { return profileReads_; }
+    struct Message {
+        std::string text, caption;
+    };
+    const std::vector<Message>& messageBoxes() const { return messageBoxes_; }
     std::string hostPath(const std::string& windowsPath) const;  // relative: in the current directory
     // The next opening of the file dialog confirms this path, or cancels.
     void answerDialog(std::optional<std::string> choice) { dialogAnswers_.push_back(std::move(choice)); }
@@ -125,6 +146,9 @@ private:
     std::vector<StartedProgram> started_;
     std::vector<unsigned> terminated_;
     std::map<std::string, std::string> shortNames_;
+    bool refuseWrites_ = false;
+    int profileReads_ = 0;
+    std::vector<Message> messageBoxes_;
 };
 
 }  // namespace sim

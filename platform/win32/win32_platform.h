@@ -49,6 +49,19 @@ public:
     unsigned currentProcessId() override;
     bool terminateProcess(unsigned processId) override;
 
+    // win32_profile.cpp
+    std::string getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
+                                 const std::string& path) override;
+    bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
+                            const std::string& path) override;
+    std::vector<std::string> getProfileSectionNames(std::size_t bufferSize, const std::string& path) override;
+    int listCount(ControlId list) override;
+    std::string listItem(ControlId list, int index) override;
+    void listAdd(ControlId list, const std::string& text) override;
+    void listClear(ControlId list) override;
+    void listSelectPrefix(ControlId list, const std::string& prefix) override;
+    void messageBox(const std::string& text, const std::string& caption) override;
+
 private:
     static LRESULT CALLBACK mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK hookProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

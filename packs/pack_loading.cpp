@@ -1,0 +1,29 @@
+#include "packs/pack_loading.h"
+
+#include "packs/pack_keys.h"
+#include "packs/settings_file.h"
+#include "packs/song_choice.h"
+
+namespace packs {
+
+void loadPackList(platform::Platform& platform, app::SlotTable& slots) {
+    const std::vector<std::string> names = listSections(platform);
+    platform.listClear(app::kPackList);
+    for (const std::string& name : names) platform.listAdd(app::kPackList, name);
+    if (!names.empty()) platform.listSelectPrefix(app::kPackList, names.front());
+    loadSelectedPack(platform, slots);
+}
+
+void loadSelectedPack(platform::Platform& platform, app::SlotTable& slots) {
+    const std::string name = platform.text(app::kPackList);
+    for (int k = 1; k <= app::kRowCount; ++k)
+        platform.setText(slots.row(k).keyBox, readSetting(platform, name, keyCodeKey(k)));
+    for (int k = 1; k <= app::kRowCount; ++k) {
+        std::string path = readSetting(platform, name, songPathKey(k));
+        const std::string shown = fileNameOfPath(path);
+        slots.setSongPath(k, std::move(path));
+        platform.setText(slots.row(k).songBox, shown);
+    }
+}
+
+}  // namespace packs

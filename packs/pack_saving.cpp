@@ -1,0 +1,51 @@
+#include "packs/pack_saving.h"
+
+#include "app/texts.h"
+#include "packs/pack_keys.h"
+#include "packs/settings_file.h"
+
+namespace packs {
+namespace {
+
+constexpr int kEnter = 13;
+
+bool listed(platform::Platform& platform, const std::string& name) {
+    const int count = platform.listCount(app::kPackList);
+    for (int i = 0; i < count; ++i)
+        if (platform.listItem(app::kPackList, i) == name) return true;
+    return false;
+}
+
+}  // namespace
+
+bool writePack(platform::Platform& platform, const app::SlotTable& slots) {
+    const std::string section = platform.text(app::kPackNameBox);
+    bool written = true;
+    for (int k = 1; k <= app::kRowCount; ++k)
+        written &= writeSetting(platform, section, keyCodeKey(k), platform.text(slots.row(k).keyBox));
+    for (int k = 1; k <= app::kRowCount; ++k)
+        written &= writeSetting(platform, section, songPathKey(k), slots.row(k).songPath);
+    return written;
+}
+
+void savePack(platform::Platform& platform, const app::SlotTable& slots) {
+    const std::string name = platform.text(app::kPackNameBox);
+    if (name.empty()) {
+        platform.messageBox(texts::kNameMustNotBeEmpty, texts::kInfoCaption);
+        return;
+    }
+    const bool alreadyListed = listed(platform, name);
+    if (!writePack(platform, slots)) {
+        platform.messageBox(texts::kPackNotSaved, texts::kInfoCaption);
+        return;
+    }
+    if (!alreadyListed) platform.listAdd(app::kPackList, name);
+}
+
+void packNameKeyDown(platform::Platform& platform, const app::SlotTable& slots, int keyCode) {
+    if (keyCode != kEnter) return;
+    platform.setFocus(app::kSaveButton);
+    savePack(platform, slots);
+}
+
+}  // namespace packs

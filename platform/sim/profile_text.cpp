@@ -1,0 +1,137 @@
+#include "platform/sim/profile_text.h"
+
+#include <optional>
+
+namespace platform {
+namespace sim {
+namespace {
+
+struct Line {
+    std::size_t begin, end;  // the line's bytes without its line end
+    std::size_t next;        // where the following line begins
+};
+
+std::vector<Line> linesOf(const std::string& text) {
+    std::vector<Line> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t newline = text.find('\n', at);
+        const std::size_t next = newline == std::string::npos ? text.size() : newline + 1;
+        std::size_t end = newline == std::string::npos ? text.size() : newline;
+        if (end > at && text[end - 1] == '\r') --end;
+        lines.push_back({at, end, next});
+        at = next;
+    }
+    return lines;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// Letter case is ignored for single-byte letters only: the second byte of a
+// double-byte character is compared as it is.
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x >= 0x80) {
+            if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        if (lower(x) != lower(y)) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> sectionName(const std::string& line) {
+    const std::string t = trimmed(line);
+    if (t.empty() || t[0] != '[') return std::nullopt;
+    const auto close = t.find(']');
+    return trimmed(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+}
+
+struct Entry {
+    std::string key, value;
+};
+
+std::optional<Entry> entryOf(const std::string& line) {
+    const std::string t = trimmed(line);
+    if (t.empty() || t[0] == ';') return std::nullopt;
+    const auto equals = t.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    std::string value = trimmed(t.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return Entry{trimmed(t.substr(0, equals)), value};
+}
+
+struct Found {
+    std::optional<std::size_t> section;  // index of the section's line
+    std::optional<std::size_t> entry;    // index of the key's line
+    std::size_t lastContent = 0;         // last non-blank line of the section
+};
+
+Found find(const std::string& text, const std::vector<Line>& lines, const std::string& section,
+           const std::string& key) {
+    Found found;
+    const std::string wantedSection = trimmed(section), wantedKey = trimmed(key);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        if (const auto name = sectionName(line)) {
+            if (found.section) break;  // the section ended
+            if (sameName(*name, wantedSection)) found.section = found.lastContent = i;
+            continue;
+        }
+        if (!found.section) continue;
+        if (!trimmed(line).empty()) found.lastContent = i;
+        const auto entry = entryOf(line);
+        if (!found.entry && entry && sameName(entry->key, wantedKey)) found.entry = i;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string profileValue(const std::string& text, const std::string& section, const std::string& key) {
+    const auto lines = linesOf(text);
+    const Found found = find(text, lines, section, key);
+    if (!found.entry) return {};
+    const Line& line = lines[*found.entry];
+    return entryOf(text.substr(line.begin, line.end - line.begin))->value;
+}
+
+std::string withProfileValue(const std::string& text, const std::string& section, const std::string& key,
+                             const std::string& value) {
+    const auto lines = linesOf(text);
+    const Found found = find(text, lines, section, key);
+    if (!found.section) {
+        std::string result = text;
+        if (!result.empty() && result.back() != '\n') result += "\r\n";
+        if (!result.empty()) result += "\r\n";
+        return result + "[" + section + "]\r\n" + key + "=" + value + "\r\n";
+    }
+    if (found.entry) {
+        const Line& line = lines[*found.entry];
+        const std::string storedKey = entryOf(text.substr(line.begin, line.end - line.begin))->key;
+        return text.substr(0, line.begin) + storedKey + "=" + value + text.substr(line.end);
+    }
+    const Line& last = lines[found.lastContent];
+    const bool lineEnded = last.next > last.end;
+    return text.substr(0, last.next) + (lineEnded ? "" : "\r\n") + key + "=" + value + "\r\n" +
+           text.substr(last.next);
+}
+
+std::vector<std::string> profileSections(const std::string& text) {
+    std::vector<std::string> names;
+    for (const Line& line : linesOf(text))
+        if (auto name = sectionName(text.substr(line.begin, line.end - line.begin))) names.push_back(*name);
+    return names;
+}
+
+}  // namespace sim
+}  // namespace platform
