@@ -52,8 +52,29 @@ void Win32Platform::listSelectPrefix(ControlId list, const std::string& prefix) 
     SendMessageA(hwnd(list), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str()));
 }
 
+namespace {
+
+HHOOK messageBoxHook = nullptr;
+
+// Lifts the box above the top-most main window, which it disables and which
+// would otherwise cover it, as it comes up (not every system honours MB_TOPMOST).
+LRESULT CALLBACK liftMessageBox(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        SetWindowPos(reinterpret_cast<HWND>(wParam), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        UnhookWindowsHookEx(messageBoxHook);
+        messageBoxHook = nullptr;
+        return 0;
+    }
+    return CallNextHookEx(messageBoxHook, code, wParam, lParam);
+}
+
+}  // namespace
+
 void Win32Platform::messageBox(const std::string& text, const std::string& caption) {
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL);
+    messageBoxHook = SetWindowsHookExA(WH_CBT, &liftMessageBox, nullptr, GetCurrentThreadId());
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
+    if (messageBoxHook) UnhookWindowsHookEx(messageBoxHook);
+    messageBoxHook = nullptr;
 }
 
 }  // namespace win32

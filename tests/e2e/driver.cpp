@@ -174,7 +174,14 @@ RECT Player::clientRect(platform::ControlId id) const {
 }
 
 void Player::clickAt(int screenX, int screenY) const {
-    bringToFront();
+    // The window under the point comes to the front first, as a click would bring it.
+    if (HWND under = WindowFromPoint(POINT{screenX, screenY})) {
+        HWND top = GetAncestor(under, GA_ROOT);
+        waitUntil([top] {
+            SetForegroundWindow(top);
+            return GetForegroundWindow() == top;
+        }, 1000);
+    }
     // Absolute coordinates run from 0 to 65535 over the screen.
     const LONG x = MulDiv(screenX, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     const LONG y = MulDiv(screenY, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
