@@ -113,6 +113,11 @@ public:
     // case ignored; no match leaves the selection. Raises no event.
     virtual void listSelectPrefix(ControlId list, const std::string& prefix) = 0;
 
+    // Stops the current song at once, then plays the files `count` times (a
+    // negative count: without end; 0: stop only) on a thread of its own and
+    // returns at once. Files that are not playable MP3 files play nothing.
+    virtual void playMp3(int count, const std::vector<std::string>& files) = 0;
+
     // A task-modal message box with one OK button and no icon.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;
 };

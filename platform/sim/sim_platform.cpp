@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/ansi_text.h"
+#include "platform/mp3/mp3_frames.h"
 #include "platform/sim/profile_text.h"
 
 namespace platform {
@@ -299,6 +300,32 @@ void SimPlatform::listSelectPrefix(ControlId list, const std::string& prefix) {
 
 void SimPlatform::messageBox(const std::string& text, const std::string& caption) {
     messageBoxes_.push_back({text, caption});
+}
+
+void SimPlatform::playMp3(int count, const std::vector<std::string>& files) {
+    ++playCalls_;
+    playing_ = mp3::planPlay(count, files);
+    playStarted_ = clock_;
+}
+
+std::string SimPlatform::audibleSong() {
+    if (!playing_) return {};
+    std::vector<double> lengths;  // milliseconds; 0 for what does not play
+    for (const std::string& file : playing_->files) {
+        mp3::FileSource source(hostPath(file));
+        lengths.push_back(mp3::summarize(source).seconds * 1000);
+    }
+    double elapsed = clock_ - playStarted_;
+    for (int round = 0; playing_->endless() || round < playing_->repetitions; ++round) {
+        bool anyPlayed = false;
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            if (elapsed < lengths[i]) return playing_->files[i];
+            elapsed -= lengths[i];
+            anyPlayed |= lengths[i] > 0;
+        }
+        if (!anyPlayed) break;
+    }
+    return {};
 }
 
 void SimPlatform::pickListItem(ControlId list, int index) {

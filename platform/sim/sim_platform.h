@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/mp3/play_request.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -77,8 +78,14 @@ public:
     void listClear(ControlId list) override;
     void listSelectPrefix(ControlId list, const std::string& prefix) override;
     void messageBox(const std::string& text, const std::string& caption) override;
+    void playMp3(int count, const std::vector<std::string>& files) override;
 
     // What a test sees and does.
+    void advanceClock(unsigned milliseconds) { clock_ += milliseconds; }
+    unsigned clock() const { return clock_; }
+    // The file being heard now, by the play time of each file; empty: silence.
+    std::string audibleSong();
+    int playCalls() const { return playCalls_; }
     void pickListItem(ControlId list, int index);  // the user confirms an entry
     void refuseWrites(bool refuse) { refuseWrites_ = refuse; }  // a read-only file or folder
     int profileReads() const { return profileReads_; }
@@ -149,6 +156,10 @@ private:
     bool refuseWrites_ = false;
     int profileReads_ = 0;
     std::vector<Message> messageBoxes_;
+    unsigned clock_ = 0;
+    int playCalls_ = 0;
+    std::optional<mp3::PlayRequest> playing_;
+    unsigned playStarted_ = 0;
 };
 
 }  // namespace sim

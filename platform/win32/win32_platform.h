@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/mp3_player.h"
 
 namespace platform {
 namespace win32 {
@@ -62,6 +63,8 @@ public:
     void listSelectPrefix(ControlId list, const std::string& prefix) override;
     void messageBox(const std::string& text, const std::string& caption) override;
 
+    void playMp3(int count, const std::vector<std::string>& files) override { player_.play(count, files); }
+
 private:
     static LRESULT CALLBACK mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK hookProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -92,7 +95,8 @@ private:
     WNDPROC previousMainProcedure_ = nullptr;
     WNDPROC labelClassProcedure_ = nullptr;
     unsigned long messagesProcessed_ = 0;
-    std::map<int, std::string> dialogFileNames_;  // by dialog number  // by the waits, for the key-down rule
+    std::map<int, std::string> dialogFileNames_;  // by dialog number
+    Mp3Player player_;  // by the waits, for the key-down rule
 };
 
 }  // namespace win32
