@@ -240,6 +240,11 @@ std::string screenshot(const std::string& name, const RECT& area) {
     return picture;
 }
 
+void bringDesktopToFront() {
+    HWND desktop = GetShellWindow() ? GetShellWindow() : GetDesktopWindow();
+    SetForegroundWindow(desktop);
+}
+
 void pressKey(WORD virtualKey) {
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_KEYBOARD;

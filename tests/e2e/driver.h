@@ -66,6 +66,9 @@ private:
 // file is missing when no picture could be taken).
 std::string screenshot(const std::string& name, const RECT& area);
 
+// Gives the focus to the desktop, as another program would take it.
+void bringDesktopToFront();
+
 // Presses and releases a key system-wide.
 void pressKey(WORD virtualKey);
 

@@ -7,6 +7,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win32
 mkdir -p "$HOME"
+# Whatever Wine plays lands, as raw samples, in this file: appended through
+# a pipe, since every opening of the device would start a plain file afresh.
+export JUKEBOX_SOUND_FILE="$BUILD_DIR/wine/sound.raw"
+: > "$JUKEBOX_SOUND_FILE"
+cat > "$HOME/.asoundrc" <<ASOUND
+pcm.!default { type file slave.pcm "null" file "| cat >> '$JUKEBOX_SOUND_FILE'" format "raw" }
+ASOUND
 
 wine_env_start() {
     local displayfile

@@ -1,0 +1,30 @@
+#pragma once
+// What the program made heard: Wine's sound output lands as raw samples (16
+// bits, two channels, 44.1 kHz) in the file named by JUKEBOX_SOUND_FILE.
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ToneRun {
+    int frequency;  // Hz; 0 for silence
+    int milliseconds;
+};
+
+class SoundCapture {
+public:
+    SoundCapture();  // hears from now on
+    // The tones heard since, as runs of 20 ms windows, with candidate
+    // frequencies 300 to 1500 Hz in steps of 100, and 440 Hz.
+    std::vector<ToneRun> runs() const;
+    // Total milliseconds of the given frequency.
+    int heard(int frequency) const;
+
+private:
+    std::string path_;
+    long long start_ = 0;
+};
+
+std::string describe(const std::vector<ToneRun>& runs);
+
+}  // namespace e2e

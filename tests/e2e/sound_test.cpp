@@ -1,0 +1,144 @@
+// Hot keys pressed in another program play the rows' songs, as heard in
+// Wine's sound output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/e2e/driver.h"
+#include "tests/e2e/sound.h"
+
+namespace {
+
+using e2e::cp936;
+using e2e::ToneRun;
+
+// Test songs: row k sings 200 + 100 k Hz for a second; long3s.mp3 sings 1000 Hz for three.
+std::string songsFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of('\\') + 1) + "songs\\";
+}
+
+// Starts the program with a pack whose row k is on F(k + 4) and sings songs[k - 1]
+// (a name in the songs folder; empty for no song).
+std::unique_ptr<e2e::Player> startWithSongs(const std::vector<std::string>& songs) {
+    const std::string folder = e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string ini = "[Test]\r\n";
+    for (std::size_t k = 1; k <= songs.size(); ++k)
+        ini += cp936("快捷键") + std::to_string(k) + "=" + std::to_string(VK_F5 + k - 1) + "\r\n";
+    for (std::size_t k = 1; k <= songs.size(); ++k)
+        ini += cp936("路径") + std::to_string(k) + "=" + (songs[k - 1].empty() ? "" : songsFolder() + songs[k - 1]) +
+               "\r\n";
+    e2e::writeFile(folder + "pz.ini", ini);
+    auto player = std::make_unique<e2e::Player>(folder);
+    e2e::bringDesktopToFront();  // another program has the focus, as in a game
+    return player;
+}
+
+class Sound : public ::testing::Test {
+protected:
+    // Rows 1 to 5 on F5 to F9: row1.mp3, row2.mp3, long3s.mp3, no song, a missing file.
+    std::unique_ptr<e2e::Player> player_ =
+        startWithSongs({"row1.mp3", "row2.mp3", "long3s.mp3", "", "missing.mp3"});
+};
+
+// Milliseconds of `frequency` heard once `first` has begun. The sink writes
+// each stream's data as Wine hands it over, so a stream that was cut off may
+// leave a last 20 ms window behind the new one; more than that is a song
+// that went on.
+int heardAfter(const std::vector<ToneRun>& runs, int first, int frequency) {
+    bool begun = false;
+    int total = 0;
+    for (const auto& run : runs) {
+        begun |= run.frequency == first;
+        if (begun && run.frequency == frequency) total += run.milliseconds;
+    }
+    return total;
+}
+
+TEST_F(Sound, ARowKeyPlaysItsSongOnceToTheEnd) {
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F5);
+    Sleep(2500);
+    const auto runs = capture.runs();
+    EXPECT_NEAR(capture.heard(300), 1000, 120) << e2e::describe(runs);
+    EXPECT_EQ(capture.heard(400) + capture.heard(1000), 0) << e2e::describe(runs);
+}
+
+TEST_F(Sound, AnotherKeyCutsTheSongOff) {
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F5);
+    Sleep(400);
+    e2e::pressKey(VK_F6);
+    Sleep(2000);
+    const auto runs = capture.runs();
+    EXPECT_LT(capture.heard(300), 850) << e2e::describe(runs);  // cut before its end
+    EXPECT_NEAR(capture.heard(400), 1000, 120) << e2e::describe(runs);
+    EXPECT_LE(heardAfter(runs, 400, 300), 40) << e2e::describe(runs);
+}
+
+TEST_F(Sound, TheSameKeyAgainStartsTheSongOver) {
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F7);
+    Sleep(1000);
+    e2e::pressKey(VK_F7);
+    Sleep(4000);
+    // What was heard of the first press, then the whole song again from its beginning.
+    const int heard = capture.heard(1000);
+    EXPECT_GT(heard, 3300) << e2e::describe(capture.runs());
+    EXPECT_LT(heard, 6100) << e2e::describe(capture.runs());
+}
+
+TEST_F(Sound, ARowWithoutSongOrWithAMissingFileSilencesTheSong) {
+    for (WORD silencer : {WORD{VK_F8}, WORD{VK_F9}}) {
+        e2e::SoundCapture capture;
+        e2e::pressKey(VK_F7);
+        Sleep(400);
+        e2e::pressKey(silencer);
+        Sleep(1500);
+        EXPECT_LT(capture.heard(1000), 1000) << e2e::describe(capture.runs());
+        EXPECT_TRUE(IsWindow(player_->window()));
+    }
+}
+
+TEST_F(Sound, ManyRapidPressesLeaveOnlyTheLastSong) {
+    e2e::SoundCapture capture;
+    for (int i = 0; i < 200; ++i) {
+        e2e::pressKey(i % 2 ? VK_F5 : VK_F7);
+        Sleep(10);
+    }
+    e2e::pressKey(VK_F6);
+    Sleep(2500);
+    const auto runs = capture.runs();
+    EXPECT_NEAR(capture.heard(400), 1000, 150) << e2e::describe(runs);
+    EXPECT_LE(heardAfter(runs, 400, 300) + heardAfter(runs, 400, 1000), 40) << e2e::describe(runs);
+    EXPECT_TRUE(IsWindow(player_->window()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundOfEveryKindOfFile, PlaysWhatHoldsFramesAndNothingElse) {
+    // All sing 440 Hz; cbr.mp3 and the files made from it last two seconds.
+    auto player = startWithSongs({"vbr.mp3", "bigtag.mp3", "junk.mp3", "id3v1.mp3", "truncated.mp3", "notmp3.mp3",
+                                  "empty.mp3"});
+    struct Case {
+        WORD key;
+        int milliseconds, tolerance;
+    } cases[] = {
+        {VK_F5, 2000, 150}, {VK_F6, 2000, 150}, {VK_F7, 2000, 150}, {VK_F8, 2000, 150},
+        {VK_F9, 47 * 26, 150},  // the whole frames of the first 20000 bytes
+        {VK_F10, 0, 0},         {VK_F11, 0, 0},
+    };
+    for (const auto& c : cases) {
+        e2e::SoundCapture capture;
+        e2e::pressKey(c.key);
+        Sleep(static_cast<DWORD>(c.milliseconds + 800));
+        EXPECT_NEAR(capture.heard(440), c.milliseconds, c.tolerance) << c.key << ": " << e2e::describe(capture.runs());
+        EXPECT_TRUE(IsWindow(player->window()));
+    }
+}
+
+}  // namespace
