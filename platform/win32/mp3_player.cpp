@@ -250,7 +250,10 @@ void Mp3Player::play(int count, const std::vector<std::string>& files) {
     if (!request) return;
     auto* session = new Session{*request};
     session->requested = requested;
-    HANDLE thread = CreateThread(nullptr, 0, &playSession, session, 0, nullptr);
+    // A small stack: the play's thread only decodes a frame at a time.
+    constexpr SIZE_T kStackReservation = 256 * 1024;
+    HANDLE thread = CreateThread(nullptr, kStackReservation, &playSession, session, STACK_SIZE_PARAM_IS_A_RESERVATION,
+                                 nullptr);
     if (!thread) {
         session->release();
         session->release();
