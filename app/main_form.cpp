@@ -31,7 +31,7 @@ ControlSpec editBox(platform::ControlId id, int left, int top, int width, int he
 }
 
 platform::FormSpec buildMainForm() {
-    platform::FormSpec form{349, 604, "", "DEFAULT_ICON", {}};
+    platform::FormSpec form{349, 604, "", "DEFAULT_ICON", {}, {}};
     auto& controls = form.controls;
 
     ControlSpec restore = pushButton(platform::button(18), 304, 496, 32, 32, texts::kRestore);
@@ -69,6 +69,18 @@ platform::FormSpec buildMainForm() {
     }
     for (int k = kRowCount; k >= 1; --k)
         controls.push_back(plainLabel(rowLabelOf(k), 11, rowTop(k), 48, 18, texts::kHotkey + ansi::decimal(k)));
+
+    // Tab runs down the key boxes to the start button first, so keys can be
+    // captured and armed from the keyboard, then through the songs and the rest.
+    auto& tab = form.tabOrder;
+    tab.push_back(kPackList);
+    for (int k = 1; k <= kRowCount; ++k) tab.push_back(keyBoxOf(k));
+    tab.push_back(kStartButton);
+    for (int k = 1; k <= kRowCount; ++k) {
+        tab.push_back(songBoxOf(k));
+        tab.push_back(browseButtonOf(k));
+    }
+    for (auto id : {kPackNameBox, kSaveButton, kLoadButton, kGameButton, kRestoreButton}) tab.push_back(id);
     return form;
 }
 

@@ -2,6 +2,7 @@
 
 #include "hotkeys/arming.h"
 #include "hotkeys/dispatch.h"
+#include "hotkeys/key_capture.h"
 #include "packs/pack_loading.h"
 #include "packs/pack_saving.h"
 #include "packs/song_choice.h"
@@ -33,10 +34,16 @@ void MainWindow::clicked(platform::ControlId control) {
 bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifiers*/) {
     if (control == kStartButton) hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode);
     if (control == kPackNameBox) packs::packNameKeyDown(platform_, slots_, keyCode);
+    if (const int row = rowOfKeyBox(control)) {
+        hotkeys::captureKeyCode(platform_, slots_, row, keyCode);
+        return false;  // a captured key leaves only its code in the box, never a character
+    }
     return true;
 }
 
-void MainWindow::gotFocus(platform::ControlId /*control*/) {}
+void MainWindow::gotFocus(platform::ControlId control) {
+    if (control == kPackNameBox) hotkeys::releaseCapsLock(platform_);
+}
 
 void MainWindow::listItemSelected(platform::ControlId control) {
     if (control == kPackList) packs::loadSelectedPack(platform_, slots_);

@@ -27,12 +27,12 @@ constexpr platform::ControlId keyBoxOf(int k) { return platform::editBox(k); }
 constexpr platform::ControlId songBoxOf(int k) { return platform::editBox(27 - k); }
 constexpr platform::ControlId browseButtonOf(int k) { return platform::button(k); }
 constexpr platform::ControlId songLabelOf(int k) { return platform::songLabel(k); }
-// The row whose browse button `control` is; 0 for any other control.
-constexpr int rowOfBrowseButton(platform::ControlId control) {
-    return control.kind == platform::ControlKind::Button && control.number >= 1 && control.number <= kRowCount
-               ? control.number
-               : 0;
+// The row whose browse button or key box `control` is; 0 for any other control.
+constexpr int rowOf(platform::ControlKind kind, platform::ControlId control) {
+    return control.kind == kind && control.number >= 1 && control.number <= kRowCount ? control.number : 0;
 }
+constexpr int rowOfBrowseButton(platform::ControlId control) { return rowOf(platform::ControlKind::Button, control); }
+constexpr int rowOfKeyBox(platform::ControlId control) { return rowOf(platform::ControlKind::EditBox, control); }
 
 struct HotkeySlot {
     platform::ControlId rowLabel, keyBox, songBox, browseButton, songLabel;

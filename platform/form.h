@@ -36,6 +36,7 @@ struct FormSpec {
     std::string title;
     std::string iconResource;
     std::vector<ControlSpec> controls;  // in the order of the form
+    std::vector<ControlId> tabOrder;     // the tab stops in the order Tab visits them
 
     const ControlSpec* find(ControlId id) const {
         for (const auto& c : controls)

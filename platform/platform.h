@@ -70,6 +70,16 @@ public:
     virtual void setTop(ControlId control, int top) = 0;
     virtual void setFocus(ControlId control) = 0;
 
+    // The keyboard. Caps Lock's state as this thread has taken key messages
+    // from its queue; a synthetic press and release of Caps Lock, whose key
+    // messages arrive later through the queue like real ones.
+    virtual bool isCapsLockOn() = 0;
+    virtual void pressCapsLock() = 0;
+    // Waits, busy, while window messages keep being handled (handlers may
+    // run nested); a pending quit message stays queued. A key message whose
+    // key-down handler saw any message handled this way is not delivered.
+    virtual void delayWithEvents(int milliseconds) = 0;
+
     // Global hot keys.
     virtual bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) = 0;
     virtual bool unregisterHotKey(WindowHandle window, int identifier) = 0;

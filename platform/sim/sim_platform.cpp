@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/ansi_text.h"
+#include "platform/key_codes.h"
 #include "platform/mp3/mp3_frames.h"
 #include "platform/sim/profile_text.h"
 
@@ -65,6 +66,7 @@ void SimPlatform::runExitRoutines() {
 
 void SimPlatform::loadWindow(const FormSpec& form, WindowEvents& events) {
     events_ = &events;
+    tabOrder_ = form.tabOrder;
     controls_.clear();
     for (const ControlSpec& spec : form.controls)
         controls_.push_back(SimControl{spec, spec.text, spec.visible, false, spec.left, spec.top, {}, -1});
@@ -72,11 +74,79 @@ void SimPlatform::loadWindow(const FormSpec& form, WindowEvents& events) {
     shown_ = true;
 }
 
-void SimPlatform::messageLoop() {
-    while (!destroyed_ && !hotkeyQueue_.empty()) {
-        const int identifier = hotkeyQueue_.front();
-        hotkeyQueue_.pop_front();
-        if (hook_) hook_->hotkeyMessage(identifier);
+void SimPlatform::messageLoop() { handlePending(); }
+
+void SimPlatform::handlePending() {
+    while (!destroyed_ && !queue_.empty()) {
+        const Message message = queue_.front();
+        queue_.pop_front();
+        ++messagesHandled_;
+        handle(message);
+    }
+}
+
+void SimPlatform::handle(const Message& message) {
+    switch (message.kind) {
+        case Message::Hotkey:
+            if (hook_) hook_->hotkeyMessage(message.value);
+            break;
+        case Message::KeyDown: handleKeyDown(message); break;
+        case Message::KeyUp: break;
+    }
+}
+
+void SimPlatform::handleKeyDown(const Message& message) {
+    constexpr int kCapsLock = 20, kTab = 9;
+    if (message.value == kCapsLock) capsLock_ = !capsLock_;  // counted as the message is taken
+    if (!message.target || !events_) return;
+    SimControl* target = find(*message.target);
+    if (!target || !target->visible || target->disabled) return;
+    if (message.value == kTab && !(message.modifiers & (kModifierCtrl | kModifierAlt))) {
+        moveFocus((message.modifiers & kModifierShift) != 0);
+        return;
+    }
+    const unsigned long before = messagesHandled_;
+    const bool passOn = events_->keyDown(*message.target, deliveredKeyCode(message.value), message.modifiers);
+    if (passOn && messagesHandled_ == before) deliverKey(*message.target, message.value);
+}
+
+// An edit box types the character of a letter, digit or space key.
+void SimPlatform::deliverKey(ControlId target, int virtualKey) {
+    SimControl* c = find(target);
+    if (!c || target.kind != ControlKind::EditBox) return;
+    char typed = 0;
+    if (virtualKey >= 'A' && virtualKey <= 'Z') typed = static_cast<char>(capsLock_ ? virtualKey : virtualKey + 32);
+    if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == ' ') typed = static_cast<char>(virtualKey);
+    const auto limit = static_cast<std::size_t>(c->spec.typedTextLimit);
+    if (typed && (limit == 0 || c->text.size() < limit)) c->text += typed;
+}
+
+void SimPlatform::moveFocus(bool backwards) {
+    std::vector<ControlId> stops;
+    for (ControlId id : tabOrder_) {
+        const SimControl* c = find(id);
+        if (c && c->spec.tabStop && c->visible && !c->disabled) stops.push_back(id);
+    }
+    if (stops.empty()) return;
+    auto at = focus_ ? std::find(stops.begin(), stops.end(), *focus_) : stops.end();
+    std::size_t index = at == stops.end() ? 0 : static_cast<std::size_t>(at - stops.begin());
+    index = backwards ? (index + stops.size() - 1) % stops.size() : (index + 1) % stops.size();
+    setFocus(stops[index]);
+}
+
+void SimPlatform::pressCapsLock() {
+    ++capsLockPresses_;
+    post({Message::KeyDown, 20, focus_, 0});
+    post({Message::KeyUp, 20, focus_, 0});
+}
+
+void SimPlatform::delayWithEvents(int milliseconds) {
+    if (milliseconds <= 0) return;
+    const unsigned start = clock_;
+    for (;;) {
+        handlePending();
+        if (clock_ - start > static_cast<unsigned>(milliseconds)) return;
+        ++clock_;
     }
 }
 
@@ -342,11 +412,20 @@ void SimPlatform::click(ControlId control) {
     if (events_) events_->clicked(control);
 }
 
-void SimPlatform::keyDown(ControlId control, int virtualKey) {
-    SimControl* c = find(control);
-    if (!c || !c->visible || c->disabled || !events_) return;
+void SimPlatform::typeKey(int virtualKey, int modifiers) {
+    const auto hotkey = hotkeys_.find(virtualKey);
+    if (modifiers == 0 && hotkey != hotkeys_.end()) {
+        pressHotkey(virtualKey);
+        return;
+    }
+    post({Message::KeyDown, virtualKey, focus_, modifiers});
+    post({Message::KeyUp, virtualKey, focus_, modifiers});
+    handlePending();
+}
+
+void SimPlatform::typeKeyIn(ControlId control, int virtualKey, int modifiers) {
     setFocus(control);
-    events_->keyDown(control, virtualKey, 0);
+    typeKey(virtualKey, modifiers);
 }
 
 void SimPlatform::holdElsewhere(int keyCode) {
@@ -361,8 +440,8 @@ bool SimPlatform::heldByUs(int keyCode) const {
 void SimPlatform::pressHotkey(int keyCode) {
     const auto found = hotkeys_.find(keyCode);
     if (found == hotkeys_.end() || found->second.window != kMainWindow) return;
-    hotkeyQueue_.push_back(found->second.identifier);
-    messageLoop();
+    post({Message::Hotkey, found->second.identifier, std::nullopt, 0});
+    handlePending();
 }
 
 void SimPlatform::closeWindow() {

@@ -52,6 +52,11 @@ public:
     void setTop(ControlId control, int top) override;
     void setFocus(ControlId control) override;
 
+    bool isCapsLockOn() override { return capsLock_; }
+    void pressCapsLock() override;
+    // Spins the clock a millisecond at a time, handling queued messages.
+    void delayWithEvents(int milliseconds) override;
+
     bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
     bool unregisterHotKey(WindowHandle window, int identifier) override;
     void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;
@@ -89,10 +94,10 @@ public:
     void pickListItem(ControlId list, int index);  // the user confirms an entry
     void refuseWrites(bool refuse) { refuseWrites_ = refuse; }  // a read-only file or folder
     int profileReads() const { return profileReads_; }
-    struct Message {
+    struct MessageBoxShown {
         std::string text, caption;
     };
-    const std::vector<Message>& messageBoxes() const { return messageBoxes_; }
+    const std::vector<MessageBoxShown>& messageBoxes() const { return messageBoxes_; }
     std::string hostPath(const std::string& windowsPath) const;  // relative: in the current directory
     // The next opening of the file dialog confirms this path, or cancels.
     void answerDialog(std::optional<std::string> choice) { dialogAnswers_.push_back(std::move(choice)); }
@@ -115,11 +120,16 @@ public:
     // Feedback events as the target controls received them.
     const std::vector<std::pair<ControlId, int>>& feedbackLog() const { return feedbackLog_; }
 
-    void click(ControlId control);            // a mouse click: only on a visible, enabled button
-    void keyDown(ControlId control, int virtualKey);  // raises the key-down notification
+    void click(ControlId control);  // a mouse click: only on a visible, enabled button
+    // The user presses and releases a key in our window, with modifiers held
+    // (1 Ctrl, 2 Shift, 4 Alt); a hot key goes to its owner instead.
+    void typeKey(int virtualKey, int modifiers = 0);
+    void typeKeyIn(ControlId control, int virtualKey, int modifiers = 0);  // clicks into the control first
     void holdElsewhere(int keyCode);          // another program registers the key
     bool heldByUs(int keyCode) const;         // a registration of ours holds the key
-    void pressHotkey(int keyCode);            // the user presses a key system-wide
+    void pressHotkey(int keyCode);            // the user presses a key while another program has the focus
+    void setCapsLock(bool on) { capsLock_ = on; }
+    int capsLockPresses() const { return capsLockPresses_; }
     void closeWindow();
 
     static constexpr WindowHandle kMainWindow = 0x10000;
@@ -137,13 +147,31 @@ private:
     std::vector<ExitRoutine*> exitRoutines_;
     WindowEvents* events_ = nullptr;
     std::vector<SimControl> controls_;
+    std::vector<ControlId> tabOrder_;
     std::optional<ControlId> focus_;
     bool shown_ = false;
     bool destroyed_ = false;
     std::map<int, HotkeyOwner> hotkeys_;  // by key code, no modifiers
     HotkeyHook* hook_ = nullptr;
     int hookCount_ = 0;
-    std::deque<int> hotkeyQueue_;  // identifiers of posted hot-key messages
+    struct Message {
+        enum Kind { Hotkey, KeyDown, KeyUp } kind;
+        int value;  // identifier or virtual key
+        std::optional<ControlId> target;
+        int modifiers;
+    };
+    void post(Message message) { queue_.push_back(message); }
+    // Handles queued messages in order; stops at the window's end.
+    void handlePending();
+    void handle(const Message& message);
+    void handleKeyDown(const Message& message);
+    void deliverKey(ControlId target, int virtualKey);
+    void moveFocus(bool backwards);
+
+    std::deque<Message> queue_;
+    unsigned long messagesHandled_ = 0;
+    bool capsLock_ = false;
+    int capsLockPresses_ = 0;
     std::vector<std::pair<ControlId, int>> feedbackLog_;
     std::string hostRoot_;
     bool ownsHostRoot_ = false;
@@ -155,7 +183,7 @@ private:
     std::map<std::string, std::string> shortNames_;
     bool refuseWrites_ = false;
     int profileReads_ = 0;
-    std::vector<Message> messageBoxes_;
+    std::vector<MessageBoxShown> messageBoxes_;
     unsigned clock_ = 0;
     int playCalls_ = 0;
     std::optional<mp3::PlayRequest> playing_;

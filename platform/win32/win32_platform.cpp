@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ansi_text.h"
+#include "platform/key_codes.h"
 #include "platform/win32/control_ids.h"
 
 namespace platform {
@@ -47,24 +48,13 @@ DWORD extendedStyleOf(const ControlSpec& spec) {
     return style;
 }
 
-// Key codes as the key-down notification delivers them: the numeric keypad's
-// digits, minus, point and slash become those of the main keyboard.
-int deliveredKeyCode(WPARAM virtualKey) {
-    const int key = static_cast<int>(virtualKey & 0xFF);
-    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return '0' + (key - VK_NUMPAD0);
-    if (key == VK_SUBTRACT) return 189;
-    if (key == VK_DECIMAL) return 190;
-    if (key == VK_DIVIDE) return 191;
-    return key;
-}
-
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
 int modifierState(int key) {
     int state = 0;
-    if (held(VK_CONTROL) && key != VK_CONTROL) state |= 1;
-    if (held(VK_SHIFT) && key != VK_SHIFT) state |= 2;
-    if (held(VK_MENU) && key != VK_MENU) state |= 4;
+    if (held(VK_CONTROL) && key != VK_CONTROL) state |= kModifierCtrl;
+    if (held(VK_SHIFT) && key != VK_SHIFT) state |= kModifierShift;
+    if (held(VK_MENU) && key != VK_MENU) state |= kModifierAlt;
     return state;
 }
 
@@ -124,6 +114,9 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
     SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
     for (const ControlSpec& spec : form.controls) createControl(spec);
+    // Tab follows the order of the child windows: the tab stops go last, in tab order.
+    for (ControlId id : form.tabOrder)
+        SetWindowPos(hwnd(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     events.created();
     SetWindowPos(main_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -164,7 +157,7 @@ bool Win32Platform::preTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     ControlId id{};
     if (!events_ || !specOf(message.hwnd, id)) return false;
-    const int key = deliveredKeyCode(message.wParam);
+    const int key = deliveredKeyCode(static_cast<int>(message.wParam));
     if (key == VK_TAB && !held(VK_CONTROL) && !held(VK_MENU)) {
         HWND next = GetNextDlgTabItem(main_, message.hwnd, held(VK_SHIFT));
         if (next) SetFocus(next);

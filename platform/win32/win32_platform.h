@@ -33,6 +33,11 @@ public:
     void setTop(ControlId control, int top) override;
     void setFocus(ControlId control) override;
 
+    // win32_keyboard.cpp
+    bool isCapsLockOn() override;
+    void pressCapsLock() override;
+    void delayWithEvents(int milliseconds) override;
+
     bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
     bool unregisterHotKey(WindowHandle window, int identifier) override;
     void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;

@@ -93,12 +93,12 @@ TEST_F(Arming, ReArmingPicksUpAChangedKeyAndDropsTheOldOne) {
 
 TEST_F(Arming, EnterOnTheStartButtonTogglesOnceAndKeepsTheFocus) {
     startReleased({"112"});
-    sim.keyDown(kStartButton, 13);
+    sim.typeKeyIn(kStartButton, 13);
     EXPECT_EQ(sim.text(kStartButton), texts::kChangeHotkeys);
     EXPECT_EQ(sim.focus(), kStartButton);
-    sim.keyDown(kStartButton, 32);  // other keys do nothing here
+    sim.typeKeyIn(kStartButton, 32);  // other keys do nothing here
     EXPECT_EQ(sim.text(kStartButton), texts::kChangeHotkeys);
-    sim.keyDown(kStartButton, 13);
+    sim.typeKeyIn(kStartButton, 13);
     EXPECT_EQ(sim.text(kStartButton), texts::kStart);
 }
 

@@ -62,6 +62,18 @@ TEST(MainForm, VisibilityAndTabStops) {
     }
 }
 
+TEST(MainForm, TabVisitsEveryTabStopOnceKeyBoxesFirst) {
+    const auto& form = app::mainForm();
+    std::set<std::pair<int, int>> stops, ordered;
+    for (const auto& c : form.controls)
+        if (c.tabStop) stops.insert({static_cast<int>(c.id.kind), c.id.number});
+    for (const auto& id : form.tabOrder) EXPECT_TRUE(ordered.insert({static_cast<int>(id.kind), id.number}).second);
+    EXPECT_EQ(ordered, stops);
+    ASSERT_GE(form.tabOrder.size(), 15u);
+    for (int k = 1; k <= 13; ++k) EXPECT_EQ(form.tabOrder[static_cast<std::size_t>(k)], platform::editBox(k));
+    EXPECT_EQ(form.tabOrder[14], platform::button(14));
+}
+
 TEST(SlotTable, MapsEachRowToItsControls) {
     app::SlotTable slots;
     EXPECT_EQ(slots.row(1).songBox, platform::editBox(26));

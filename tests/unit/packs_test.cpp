@@ -133,7 +133,7 @@ TEST_F(Packs, AnEmptyNameIsRefusedWithAMessageAndEnterSavesFromTheNameBox) {
     place(pack("A", {1}));
     load();
     const std::string before = bytes();
-    sim.keyDown(kPackNameBox, 13);
+    sim.typeKeyIn(kPackNameBox, 13);
     EXPECT_EQ(sim.focus(), app::kSaveButton);
     ASSERT_EQ(sim.messageBoxes().size(), 1u);
     EXPECT_EQ(sim.messageBoxes()[0].text, texts::kNameMustNotBeEmpty);
@@ -142,9 +142,9 @@ TEST_F(Packs, AnEmptyNameIsRefusedWithAMessageAndEnterSavesFromTheNameBox) {
     EXPECT_EQ(listed(), std::vector<std::string>{"A"});
 
     sim.setText(kPackNameBox, "  ");
-    sim.keyDown(kPackNameBox, 13);
+    sim.typeKeyIn(kPackNameBox, 13);
     EXPECT_EQ(listed(), (std::vector<std::string>{"A", "  "}));
-    sim.keyDown(kPackNameBox, 65);  // other keys do nothing here
+    sim.typeKeyIn(kPackNameBox, 65);  // other keys do nothing here
     EXPECT_EQ(listed().size(), 2u);
 }
 
