@@ -3,6 +3,7 @@
 #include "hotkeys/arming.h"
 #include "hotkeys/dispatch.h"
 #include "hotkeys/key_capture.h"
+#include "overlay/game_overlay.h"
 #include "packs/pack_loading.h"
 #include "packs/pack_saving.h"
 #include "packs/song_choice.h"
@@ -28,6 +29,7 @@ void MainWindow::clicked(platform::ControlId control) {
     if (control == kRestoreButton) restart::restoreButtonClicked(platform_);
     if (control == kLoadButton) packs::loadPackList(platform_, slots_);
     if (control == kSaveButton) packs::savePack(platform_, slots_);
+    if (control == kGameButton) overlay::enterOverlay(platform_, slots_);
     if (const int row = rowOfBrowseButton(control)) packs::chooseSongFile(platform_, slots_, row);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/control_id.h"
 #include "platform/form.h"
+#include "platform/image.h"
 
 namespace platform {
 
@@ -79,6 +80,19 @@ public:
     // run nested); a pending quit message stays queued. A key message whose
     // key-down handler saw any message handled this way is not delivered.
     virtual void delayWithEvents(int milliseconds) = 0;
+
+    // The window itself.
+    virtual void setWindowBackground(std::uint32_t colour) = 0;  // 0x00BBGGRR; repaints, labels included
+    virtual void setWindowBorderless() = 0;  // no frame, no title bar; the outer rectangle stays
+    virtual void setWindowMinimizeBox(bool present) = 0;
+    virtual void setWindowStateNormal() = 0;
+    virtual void setWindowLeft(int left) = 0;  // screen coordinates of the outer corner
+    virtual void setWindowTop(int top) = 0;
+    // A picture of the whole window rectangle, frame included, as drawn now.
+    virtual Image captureWindow() = 0;
+    // Keeps of the window only the pixels of `picture` that do not have the
+    // transparent colour (as the picture can hold it); a failure keeps the shape.
+    virtual void setWindowShape(const Image& picture, std::uint32_t transparent) = 0;
 
     // Global hot keys.
     virtual bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) = 0;

@@ -2,6 +2,7 @@
 // A headless stand-in for the system, for the native build and its tests: an
 // in-memory window with the form's controls, focus, a message queue, a clock,
 // and a hot-key registry in which another program can hold keys.
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -57,6 +58,17 @@ public:
     // Spins the clock a millisecond at a time, handling queued messages.
     void delayWithEvents(int milliseconds) override;
 
+    void setWindowBackground(std::uint32_t colour) override { background_ = colour; }
+    void setWindowBorderless() override { bordered_ = false; }
+    void setWindowMinimizeBox(bool present) override { minimizeBox_ = present; }
+    void setWindowStateNormal() override {}
+    void setWindowLeft(int left) override { windowLeft_ = std::clamp(left, -32627, 32627); }
+    void setWindowTop(int top) override { windowTop_ = std::clamp(top, -32627, 32627); }
+    // Draws the window: frame, background, controls as boxes, label text as
+    // a red block per character.
+    Image captureWindow() override;
+    void setWindowShape(const Image& picture, std::uint32_t transparent) override;
+
     bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
     bool unregisterHotKey(WindowHandle window, int identifier) override;
     void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;
@@ -86,6 +98,17 @@ public:
     void playMp3(int count, const std::vector<std::string>& files) override;
 
     // What a test sees and does.
+    struct WindowState {
+        std::uint32_t background;
+        bool bordered, minimizeBox;
+        int left, top;
+    };
+    WindowState window() const { return {background_, bordered_, minimizeBox_, windowLeft_, windowTop_}; }
+    // Every shape the window was given, in order: the runs it keeps.
+    const std::vector<std::vector<Run>>& windowShapes() const { return shapes_; }
+    void failCaptures(bool fail) { failCaptures_ = fail; }
+    static constexpr std::uint32_t kButtonFace = 0xF0F0F0;
+    static constexpr int kFrame = 3, kTitleBar = 22;  // of the window with its frame
     void advanceClock(unsigned milliseconds) { clock_ += milliseconds; }
     unsigned clock() const { return clock_; }
     // The file being heard now, by the play time of each file; empty: silence.
@@ -185,6 +208,14 @@ private:
     int profileReads_ = 0;
     std::vector<MessageBoxShown> messageBoxes_;
     unsigned clock_ = 0;
+    std::uint32_t background_ = kButtonFace;
+    bool bordered_ = true;
+    bool minimizeBox_ = true;
+    int windowLeft_ = (1024 - 349) / 2;
+    int windowTop_ = (768 - 604) / 2;
+    std::vector<std::vector<Run>> shapes_;
+    bool failCaptures_ = false;
+    int windowWidth_ = 0, windowHeight_ = 0;
     int playCalls_ = 0;
     std::optional<mp3::PlayRequest> playing_;
     unsigned playStarted_ = 0;

@@ -309,6 +309,14 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
             if (brush) return brush;
             break;
         }
+        case WM_ERASEBKGND:
+            if (background_) {
+                RECT area;
+                GetClientRect(window, &area);
+                FillRect(reinterpret_cast<HDC>(wParam), &area, background_);
+                return TRUE;
+            }
+            break;
         case WM_HELP: return TRUE;  // F1 opens no help
         case WM_DESTROY: PostQuitMessage(0); return 0;
         default: break;

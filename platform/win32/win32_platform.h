@@ -38,6 +38,16 @@ public:
     void pressCapsLock() override;
     void delayWithEvents(int milliseconds) override;
 
+    // win32_window.cpp
+    void setWindowBackground(std::uint32_t colour) override;
+    void setWindowBorderless() override;
+    void setWindowMinimizeBox(bool present) override;
+    void setWindowStateNormal() override;
+    void setWindowLeft(int left) override;
+    void setWindowTop(int top) override;
+    Image captureWindow() override;
+    void setWindowShape(const Image& picture, std::uint32_t transparent) override;
+
     bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
     bool unregisterHotKey(WindowHandle window, int identifier) override;
     void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;
@@ -96,6 +106,7 @@ private:
     HFONT font_ = nullptr;      // the controls'
     HFONT songFont_ = nullptr;  // the song labels': the default GUI font
     HBRUSH whiteBrush_ = nullptr;
+    HBRUSH background_ = nullptr;  // set by the overlay; the class's COLOR_BTNFACE until then
     HotkeyHook* hotkeyHook_ = nullptr;
     WNDPROC previousMainProcedure_ = nullptr;
     WNDPROC labelClassProcedure_ = nullptr;
