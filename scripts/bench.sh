@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Prints the player's figures under Wine (key-to-sound latency for a
-# 3-second and a 30-minute file, GUI thread hold, leaks, memory).
+# Prints the figures of the player (key-to-sound latency for a 3-second and a
+# 30-minute file, GUI thread hold, leaks, memory) and of the overlay's shaping, under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -15,3 +15,4 @@ wine_env_start
 trap wine_env_stop EXIT
 cd "$BUILD_DIR"
 wine player_bench.exe 'songs\long3s.mp3' 'songs\long30min.mp3'
+wine overlay_bench.exe

@@ -75,7 +75,12 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
     face.lfCharSet = GB2312_CHARSET;
     lstrcpyA(face.lfFaceName, "SimSun");
     font_ = CreateFontIndirectA(&face);
-    songFont_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    // The default GUI font without smoothing: blended edges over the overlay
+    // colour would stay behind as a pink fringe around the song names.
+    LOGFONTA gui = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+    gui.lfQuality = NONANTIALIASED_QUALITY;
+    songFont_ = CreateFontIndirectA(&gui);
     whiteBrush_ = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 }
 

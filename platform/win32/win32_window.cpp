@@ -1,5 +1,6 @@
 // Settings of the main window itself: background, frame, place, picture and shape.
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_region.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,40 +8,6 @@
 
 namespace platform {
 namespace win32 {
-namespace {
-
-constexpr std::size_t kRectanglesPerBatch = 4000;
-
-// Joins runs of kept pixels into one region, a few thousand rectangles at a time.
-HRGN regionOf(const std::vector<Run>& runs) {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    std::vector<char> data(sizeof(RGNDATAHEADER) + sizeof(RECT) * kRectanglesPerBatch);
-    for (std::size_t first = 0; first < runs.size() && region; first += kRectanglesPerBatch) {
-        const std::size_t count = std::min(kRectanglesPerBatch, runs.size() - first);
-        auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
-        auto* rects = reinterpret_cast<RECT*>(data.data() + sizeof(RGNDATAHEADER));
-        RECT bounds{runs[first].left, runs[first].y, runs[first].right, runs[first].y + 1};
-        for (std::size_t i = 0; i < count; ++i) {
-            const Run& run = runs[first + i];
-            rects[i] = RECT{run.left, run.y, run.right, run.y + 1};
-            bounds.left = std::min<LONG>(bounds.left, run.left);
-            bounds.right = std::max<LONG>(bounds.right, run.right);
-            bounds.bottom = run.y + 1;
-        }
-        *header = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(count),
-                                static_cast<DWORD>(count * sizeof(RECT)), bounds};
-        HRGN batch = ExtCreateRegion(nullptr, static_cast<DWORD>(sizeof(RGNDATAHEADER) + count * sizeof(RECT)),
-                                     reinterpret_cast<RGNDATA*>(data.data()));
-        if (!batch || CombineRgn(region, region, batch, RGN_OR) == ERROR) {
-            DeleteObject(region);
-            region = nullptr;
-        }
-        if (batch) DeleteObject(batch);
-    }
-    return region;
-}
-
-}  // namespace
 
 void Win32Platform::setWindowBackground(std::uint32_t colour) {
     if (background_) DeleteObject(background_);
@@ -125,7 +92,7 @@ void Win32Platform::setWindowShape(const Image& picture, std::uint32_t transpare
     HDC screen = GetDC(nullptr);
     const COLORREF held = GetNearestColor(screen, transparent);
     ReleaseDC(nullptr, screen);
-    HRGN region = regionOf(keptRuns(picture, held == CLR_INVALID ? transparent : held));
+    HRGN region = regionOfRuns(keptRuns(picture, held == CLR_INVALID ? transparent : held));
     if (!region) return;
     if (!SetWindowRgn(main_, region, TRUE)) DeleteObject(region);  // the system owns it once set
 }
