@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# Runs every test: the native unit tests, then the real player.exe under Wine.
+# Runs every test: the native unit tests (plain, then under AddressSanitizer
+# and UndefinedBehaviorSanitizer), a bounded fuzzing run of every reader of
+# outside bytes, then the real player.exe under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
+jobs=$(nproc)
+
 echo "== unit tests (native, headless platform)"
-(cd "$root/build/native" && ctest --output-on-failure -j "$(nproc)")
+(cd "$root/build/native" && ctest --output-on-failure -j "$jobs")
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build/asan" -DJUKEBOX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$root/build/asan" -j "$jobs" >/dev/null
+(cd "$root/build/asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs")
+
+echo "== fuzzing"
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-45}"
+
 echo "== end-to-end tests (player.exe under Wine)"
 "$root/tests/e2e/run.sh" "$root/build/win32"

@@ -24,25 +24,28 @@ std::vector<Line> linesOf(const std::string& text) {
     return lines;
 }
 
+// Blanks as the system's profile functions see them, end-of-file mark included.
+constexpr char kBlanks[] = " \t\r\n\v\f\x1a";
+
 std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t");
+    const auto first = s.find_first_not_of(kBlanks);
     if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
 // Letter case is ignored for single-byte letters only: the second byte of a
 // double-byte character is compared as it is.
 bool sameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
-        if (x >= 0x80) {
-            if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1]) return false;
+        if (x >= 0x80) {  // a double-byte character, or a lead byte cut off at the end
+            if (x != y || (i + 1 < a.size() && a[i + 1] != b[i + 1])) return false;
             ++i;
             continue;
         }
-        const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
         if (lower(x) != lower(y)) return false;
     }
     return true;
@@ -121,7 +124,7 @@ std::string withProfileValue(const std::string& text, const std::string& section
         return text.substr(0, line.begin) + storedKey + "=" + value + text.substr(line.end);
     }
     const Line& last = lines[found.lastContent];
-    const bool lineEnded = last.next > last.end;
+    const bool lineEnded = last.next > 0 && text[last.next - 1] == '\n';
     return text.substr(0, last.next) + (lineEnded ? "" : "\r\n") + key + "=" + value + "\r\n" +
            text.substr(last.next);
 }

@@ -72,6 +72,7 @@ TEST(ProfileFunctions, KeepPacksAsOurProfileTextDoes) {
 TEST(ProfileFunctions, ReadWhatTheOtherWrote) {
     const std::string folder = e2e::freshFolder("profile-cross");
     for (const auto& c : profile_cases::cases()) {
+        if (!c.validText) continue;
         // Written by ours, read by the system's; then the other way round.
         for (bool oursWrite : {true, false}) {
             const std::string path = folder + "pz.ini";

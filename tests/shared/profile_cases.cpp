@@ -71,6 +71,13 @@ std::vector<Case> cases() {
     all.push_back({"no line end at the end of the file", true, "[A]\r\nk=1",
                    {write("A", "j", "2"), read("A", "k", "1"), read("A", "j", "2")}});
     all.push_back({"bare line feeds", true, "[A]\nk=1\n[B]\nj=2\n", {read("A", "k", "1"), read("B", "j", "2")}});
+    all.push_back({"a section name ending in a lone lead byte", true, "4P[]\r\nk\n",
+                   {write("\xfe\xff\xff\xc7", "k", "v"), read("\xfe\xff\xff\xc7", "k", "v")},
+                   false});
+    all.push_back({"a last line ending in a bare carriage return", true, "[P]\r\nz=1\r",
+                   {write("P", "k", "2"), read("P", "k", "2"), read("P", "z", "1")}});
+    all.push_back({"values lose blanks of every kind at their ends", true, "[P]\r\nk=\v x\f\r\n",
+                   {read("P", "k", "x")}});
     all.push_back({"a line without equals sign is passed over", true, "[A]\r\nlonely\r\nk=1\r\n",
                    {read("A", "k", "1")}});
     return all;

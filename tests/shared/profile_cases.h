@@ -18,6 +18,10 @@ struct Case {
     bool fileExists;
     std::string initialFile;
     std::vector<Step> steps;
+    // False where the names are no valid code page 936 text: the system's
+    // functions go through Unicode and store such bytes otherwise, so only
+    // each side's own reading is compared.
+    bool validText = true;
 };
 
 std::vector<Case> cases();

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Fuzzes every reader of outside bytes with libFuzzer for a bounded time each.
+# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build="$root/build/fuzz"
+CXX=clang++ cmake -S "$root" -B "$build" -DJUKEBOX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+work="$build/run"
+rm -rf "$work"
+mkdir -p "$work"
+# Seeds: the committed cases (found crashes stay among them) and the test songs.
+cp -r "$root/tests/fuzz/corpus/profile_text" "$work/profile_text"
+cp -r "$root/tests/fuzz/corpus/texts" "$work/texts"
+mkdir -p "$work/mp3_frames"
+"$root/tools/make_test_songs.sh" "$build/songs" >/dev/null
+cp "$build"/songs/{cbr,vbr,mpeg2,mpeg25,truncated,junk,id3v1}.mp3 "$work/mp3_frames/"
+status=0
+for target in mp3_frames profile_text texts; do
+    echo "== fuzz_$target for ${seconds}s"
+    (cd "$work" && "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$work/crash-$target-" "$work/$target" 2>&1 | grep -E "^(Done|stat::number_of_executed_units|==|SUMMARY)" ) || true
+    if ls "$work"/crash-"$target"-* >/dev/null 2>&1; then
+        echo "fuzz_$target found a crash: $(ls "$work"/crash-"$target"-*)"
+        status=1
+    fi
+done
+exit $status
