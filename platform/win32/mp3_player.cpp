@@ -80,7 +80,7 @@ public:
     FilePlayback& operator=(const FilePlayback&) = delete;
 
     Outcome run() {
-        if (!open()) return Outcome::Unplayable;
+        if (!open()) return session_.stopped() ? Outcome::Stopped : Outcome::Unplayable;
         for (;;) {
             if (session_.stopped()) return Outcome::Stopped;
             WAVEHDR* free = freeBuffer();
@@ -116,6 +116,7 @@ private:
         if (acmStreamPrepareHeader(codec_, &header_, 0) != 0) return false;
         headerPrepared_ = true;
 
+        if (session_.stopped()) return false;
         bufferDone_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
         if (waveOutOpen(&out_, WAVE_MAPPER, &pcm, reinterpret_cast<DWORD_PTR>(bufferDone_), 0, CALLBACK_EVENT) !=
             MMSYSERR_NOERROR) {
@@ -208,6 +209,8 @@ private:
 };
 
 Outcome playFile(Session& session, const std::string& path) {
+    // A play replaced before it got going opens neither codec nor device.
+    if (session.stopped()) return Outcome::Stopped;
     mp3::FileSource source(path);
     if (!source.isOpen()) return Outcome::Unplayable;
     mp3::FrameReader reader(source);

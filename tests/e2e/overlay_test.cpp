@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/songs.h"
 #include "tests/e2e/sound.h"
 
 namespace {
 
-using e2e::cp936;
 
 // A 24-bit bottom-up BMP as the screenshot watcher writes it.
 struct Bitmap {
@@ -34,22 +34,14 @@ Bitmap load(const std::string& path) {
     return bitmap;
 }
 
-std::string songsFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\') + 1) + "songs\\";
-}
-
 bool isRed(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100; }
 bool isMagenta(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) > 200; }
 
 TEST(GameOverlay, LeavesOnlyTheRedSongNamesAndKeepsTheKeys) {
     const std::string folder = e2e::freshFolder("overlay");
-    std::string ini = "[P]\r\n" + cp936("快捷键") + "1=116\r\n" + cp936("快捷键") + "3=117\r\n";
-    ini += cp936("路径") + "1=" + songsFolder() + "row1.mp3\r\n" + cp936("路径") + "3=" + songsFolder() +
-           "row2.mp3\r\n";
-    e2e::writeFile(folder + "pz.ini", ini);
+    // Songs in rows 1 (F5) and 3 (F7) only.
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "row1.mp3", "",
+                                                              e2e::songsFolder() + "row2.mp3"}));
     e2e::Player player(folder);
     player.click(platform::button(17));
     ASSERT_TRUE(e2e::waitUntil([&] { return !(GetWindowLongA(player.window(), GWL_STYLE) & WS_CAPTION); }));

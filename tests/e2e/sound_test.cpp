@@ -5,32 +5,21 @@
 #include <algorithm>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/songs.h"
 #include "tests/e2e/sound.h"
 
 namespace {
 
-using e2e::cp936;
 using e2e::ToneRun;
 
-// Test songs: row k sings 200 + 100 k Hz for a second; long3s.mp3 sings 1000 Hz for three.
-std::string songsFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\') + 1) + "songs\\";
-}
 
 // Starts the program with a pack whose row k is on F(k + 4) and sings songs[k - 1]
 // (a name in the songs folder; empty for no song).
 std::unique_ptr<e2e::Player> startWithSongs(const std::vector<std::string>& songs) {
     const std::string folder = e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string ini = "[Test]\r\n";
-    for (std::size_t k = 1; k <= songs.size(); ++k)
-        ini += cp936("快捷键") + std::to_string(k) + "=" + std::to_string(VK_F5 + k - 1) + "\r\n";
-    for (std::size_t k = 1; k <= songs.size(); ++k)
-        ini += cp936("路径") + std::to_string(k) + "=" + (songs[k - 1].empty() ? "" : songsFolder() + songs[k - 1]) +
-               "\r\n";
-    e2e::writeFile(folder + "pz.ini", ini);
+    std::vector<std::string> paths;
+    for (const auto& song : songs) paths.push_back(song.empty() ? "" : e2e::songsFolder() + song);
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("Test", paths));
     auto player = std::make_unique<e2e::Player>(folder);
     e2e::bringDesktopToFront();  // another program has the focus, as in a game
     return player;
