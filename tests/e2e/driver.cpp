@@ -240,6 +240,68 @@ std::string screenshot(const std::string& name, const RECT& area) {
     return picture;
 }
 
+namespace {
+
+struct ClassSearch {
+    DWORD processId;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK matchClass(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<ClassSearch*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    if ((search->processId == 0 || processId == search->processId) && std::string(className) == search->className &&
+        IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND findWindowOf(DWORD processId, const char* className) {
+    ClassSearch search{processId, className, nullptr};
+    EnumWindows(&matchClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND otherPlayerWindow(DWORD oldProcess) {
+    HWND window = findWindowOf(0, platform::win32::kMainWindowClass);
+    DWORD processId = 0;
+    if (window) GetWindowThreadProcessId(window, &processId);
+    return processId != oldProcess ? window : nullptr;
+}
+
+void endProcessOf(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, 5000);
+    CloseHandle(process);
+}
+
+std::string Player::chooseFile(platform::ControlId browse, const std::string& path) const {
+    click(browse);
+    HWND dialog = nullptr;
+    if (!waitUntil([&] { return (dialog = findWindowOf(processId(), "#32770")) != nullptr; })) return {};
+    const std::string types = text(GetDlgItem(dialog, 0x470));  // the file type list
+    HWND name = GetDlgItem(dialog, 0x47C);                      // the file name box
+    if (HWND inner = FindWindowExA(name, nullptr, "Edit", nullptr)) name = inner;
+    if (!name) name = GetDlgItem(dialog, 0x480);
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    RECT open{};
+    GetWindowRect(GetDlgItem(dialog, IDOK), &open);
+    clickAt((open.left + open.right) / 2, (open.top + open.bottom) / 2);
+    waitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    return types;
+}
+
 void bringDesktopToFront() {
     HWND desktop = GetShellWindow() ? GetShellWindow() : GetDesktopWindow();
     SetForegroundWindow(desktop);

@@ -51,6 +51,9 @@ public:
     void click(platform::ControlId id) const;  // a left click at the control's centre
     void clickAt(int screenX, int screenY) const;
     void bringToFront() const;
+    // Opens the open-file dialog with a browse button and confirms `path` in it;
+    // returns the text of the dialog's file type list.
+    std::string chooseFile(platform::ControlId browse, const std::string& path) const;
     void close() const;                        // the close box's command
     bool waitForExit(DWORD milliseconds = 5000) const;
     // A 24-bit BMP of the screen under the window; returns its path.
@@ -68,6 +71,15 @@ std::string screenshot(const std::string& name, const RECT& area);
 
 // Gives the focus to the desktop, as another program would take it.
 void bringDesktopToFront();
+
+// A visible top-level window of the process (0: any) with the class name.
+HWND findWindowOf(DWORD processId, const char* className);
+
+// The main window of a player.exe other than the process `oldProcess`.
+HWND otherPlayerWindow(DWORD oldProcess);
+
+// Ends the process of a window (a player started by the restart, say).
+void endProcessOf(HWND window);
 
 // Presses and releases a key system-wide.
 void pressKey(WORD virtualKey);

@@ -91,19 +91,10 @@ TEST(GameOverlay, LeavesOnlyTheRedSongNamesAndKeepsTheKeys) {
     e2e::pressKey(VK_ESCAPE);
     ASSERT_TRUE(player.waitForExit(5000));
     HWND restarted = nullptr;
-    ASSERT_TRUE(e2e::waitUntil(
-        [&] {
-            restarted = FindWindowA("HotkeyJukeboxMain", nullptr);
-            return restarted && IsWindowVisible(restarted);
-        },
-        20000));
+    ASSERT_TRUE(
+        e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player.processId())) != nullptr; }, 20000));
     EXPECT_TRUE(GetWindowLongA(restarted, GWL_STYLE) & WS_CAPTION);  // the normal window again
-    DWORD processId = 0;
-    GetWindowThreadProcessId(restarted, &processId);
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
-    TerminateProcess(process, 1);
-    WaitForSingleObject(process, 5000);
-    CloseHandle(process);
+    e2e::endProcessOf(restarted);
 }
 
 }  // namespace
