@@ -106,6 +106,7 @@ Player::Player(const std::string& folder) : folder_(folder) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     std::string commandLine = "\"" + exe + "\"";
+    const DWORD started = GetTickCount();
     if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, ownDirectory().c_str(),
                         &startup, &processInfo_))
         throw std::runtime_error("cannot start player.exe");
@@ -118,6 +119,7 @@ Player::Player(const std::string& folder) : folder_(folder) {
         },
         20000);
     if (!window_) throw std::runtime_error("player.exe showed no window");
+    startMilliseconds_ = GetTickCount() - started;
     WaitForInputIdle(processInfo_.hProcess, 5000);
     bringToFront();
 }

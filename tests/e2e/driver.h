@@ -38,6 +38,8 @@ public:
     HWND control(platform::ControlId id) const;
     DWORD processId() const { return processInfo_.dwProcessId; }
     const std::string& folder() const { return folder_; }
+    // From the start of the process to its window shown.
+    DWORD startMilliseconds() const { return startMilliseconds_; }
 
     std::string text(platform::ControlId id) const;
     std::string text(HWND window) const;
@@ -63,6 +65,7 @@ private:
     std::string folder_;
     PROCESS_INFORMATION processInfo_{};
     HWND window_ = nullptr;
+    DWORD startMilliseconds_ = 0;
 };
 
 // Takes a 24-bit BMP of a screen area, named `name`; returns its path (the

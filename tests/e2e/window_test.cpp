@@ -2,6 +2,7 @@
 // the start button, and closing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "tests/e2e/driver.h"
@@ -55,6 +56,7 @@ protected:
 };
 
 TEST_F(Window, OpensCentredTopMostWithAFixedFrame) {
+    std::printf("start-up: window shown %lu ms after the process started\n", player.startMilliseconds());
     EXPECT_EQ(GetACP(), 936u);
     RECT area{};
     GetWindowRect(player.window(), &area);
