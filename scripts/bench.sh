@@ -11,6 +11,7 @@ if [ ! -f "$long" ]; then
     sox -n -r 44100 -c 2 -b 16 -t wav - synth 1800 sine 440 vol 0.5 | lame --quiet -b 128 - "$long"
 fi
 source "$root/tests/e2e/wine_env.sh"
+wine_env_capture_sound
 wine_env_start
 trap wine_env_stop EXIT
 cd "$BUILD_DIR"

@@ -6,6 +6,7 @@ BUILD_DIR=$(cd "$1" && pwd)
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_env.sh"
+wine_env_capture_sound
 wine_env_start
 
 # Answers the tests' screenshot requests (NAME.request holding WxH+X+Y) with

@@ -1,19 +1,24 @@
-# Sourced: a private Wine in a Chinese (code page 936) locale on its own Xvfb
-# display, with a 1024x768 virtual desktop. Needs BUILD_DIR set.
+# Sourced: a private Wine in a Chinese (code page 936) locale. Needs BUILD_DIR.
+# wine_env_start adds its own Xvfb display with a 1024x768 virtual desktop;
+# wine_env_capture_sound sends what Wine plays into a file.
 export WINEPREFIX="$BUILD_DIR/wine/prefix"
-export HOME="$BUILD_DIR/wine/home"
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win32
-mkdir -p "$HOME"
-# Whatever Wine plays lands, as raw samples, in this file: appended through
-# a pipe, since every opening of the device would start a plain file afresh.
-export JUKEBOX_SOUND_FILE="$BUILD_DIR/wine/sound.raw"
-: > "$JUKEBOX_SOUND_FILE"
-cat > "$HOME/.asoundrc" <<ASOUND
+mkdir -p "$BUILD_DIR/wine"
+
+# Whatever Wine plays lands, as raw samples, in JUKEBOX_SOUND_FILE: appended
+# through a pipe, since every opening of the device would start a plain file afresh.
+wine_env_capture_sound() {
+    export HOME="$BUILD_DIR/wine/home"
+    mkdir -p "$HOME"
+    export JUKEBOX_SOUND_FILE="$BUILD_DIR/wine/sound.raw"
+    : > "$JUKEBOX_SOUND_FILE"
+    cat > "$HOME/.asoundrc" <<ASOUND
 pcm.!default { type file slave.pcm "null" file "| cat >> '$JUKEBOX_SOUND_FILE'" format "raw" }
 ASOUND
+}
 
 wine_env_start() {
     local displayfile
