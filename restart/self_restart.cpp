@@ -35,7 +35,9 @@ void restartProgram(platform::Platform& platform, std::optional<int> delaySecond
     if (!platform.fileExists(executable)) return;
     const std::string shortName = ansi::afterLastBackslash(shortPathOf(platform, executable));
     platform.writeFile(runDirectory + kBatchName, restartBatch(shortName, delay));
-    platform.runHidden(runDirectory + kBatchName, runDirectory);
+    // Quoted, so that a folder with blanks in its name is never cut into
+    // another program's name and arguments.
+    platform.runHidden("\"" + runDirectory + kBatchName + "\"", runDirectory);
     endProcess(platform);
 }
 

@@ -271,7 +271,11 @@ std::string SimPlatform::shortPathName(const std::string& name) {
 }
 
 bool SimPlatform::runHidden(const std::string& commandLine, const std::string& workingDirectory) {
-    if (!fileExists(commandLine)) return false;
+    // The program is the command line's first word, quoted or not.
+    const bool quoted = !commandLine.empty() && commandLine[0] == '"';
+    const std::string program =
+        quoted ? commandLine.substr(1, commandLine.find('"', 1) - 1) : commandLine.substr(0, commandLine.find(' '));
+    if (!fileExists(program)) return false;
     started_.push_back({commandLine, workingDirectory});
     return true;
 }

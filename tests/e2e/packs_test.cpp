@@ -190,4 +190,22 @@ TEST_F(Packs, AnEmptyNameIsRefusedWithAMessage) {
     EXPECT_EQ(SendMessageA(player.control(comboBox(1)), CB_GETCOUNT, 0, 0), 1);
 }
 
+TEST_F(Packs, ASaveTheSystemRefusesIsReportedAndNotListed) {
+    CreateDirectoryA((folder + "pz.ini").c_str(), nullptr);  // no file can be written there
+    e2e::Player player(folder);
+    player.setText(editBox(27), "B");
+    player.click(button(15));
+    HWND box = nullptr;
+    ASSERT_TRUE(e2e::waitUntil([&] { return (box = FindWindowA("#32770", cp936("信息：").c_str())) != nullptr; }));
+    std::string shown;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        shown += player.text(child) + "|";
+    EXPECT_NE(shown.find(cp936("音乐包没有保存")), std::string::npos) << shown;
+    RECT ok{};
+    GetWindowRect(GetDlgItem(box, IDOK), &ok);
+    player.clickAt((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+    ASSERT_TRUE(e2e::waitUntil([&] { return !IsWindow(box); }));
+    EXPECT_EQ(SendMessageA(player.control(comboBox(1)), CB_GETCOUNT, 0, 0), 0);
+}
+
 }  // namespace

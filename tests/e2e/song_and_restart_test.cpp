@@ -61,4 +61,16 @@ TEST_F(SongAndRestart, EscRestartsAlsoWhileTheKeysAreReleased) {
     e2e::endProcessOf(restarted);
 }
 
+TEST(RestartFromAnOddFolder, WorksWithBlanksAndChineseInThePath) {
+    const std::string folder = e2e::freshFolder(cp936("重 启 Juke Box"));
+    e2e::Player player(folder);
+    e2e::pressKey(VK_ESCAPE);
+    ASSERT_TRUE(player.waitForExit(5000));
+    HWND restarted = nullptr;
+    ASSERT_TRUE(
+        e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player.processId())) != nullptr; }, 20000));
+    e2e::endProcessOf(restarted);
+    EXPECT_TRUE(e2e::waitUntil([&] { return !e2e::fileExists(folder + "Restart.bat"); }, 10000));
+}
+
 }  // namespace

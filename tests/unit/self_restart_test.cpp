@@ -41,7 +41,7 @@ TEST_F(Restart, WritesTheBatchStartsItHiddenAndEndsThisProcess) {
     EXPECT_EQ(batch(), expectedBatch("player.exe", "2"));
     EXPECT_EQ(batch().size(), 77u);
     ASSERT_EQ(sim.startedPrograms().size(), 1u);
-    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "C:\\Games\\Tool\\Restart.bat");
+    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Games\\Tool\\Restart.bat\"");
     EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Games\\Tool");
     EXPECT_EQ(sim.terminatedProcesses(), std::vector<unsigned>{SimPlatform::kProcessId});
 }
@@ -82,6 +82,18 @@ TEST(RestartWithoutExecutable, DoesNothingAtAll) {
     EXPECT_FALSE(std::filesystem::exists(sim.hostPath("C:\\Games\\Tool\\Restart.bat")));
     EXPECT_TRUE(sim.startedPrograms().empty());
     EXPECT_TRUE(sim.terminatedProcesses().empty());
+}
+
+class RestartFromAFolderWithBlanks : public Restart {
+protected:
+    RestartFromAFolderWithBlanks() : Restart("C:\\Program Files\\Juke Box\\player.exe") {}
+};
+
+TEST_F(RestartFromAFolderWithBlanks, QuotesTheBatchOnItsCommandLine) {
+    restart::restartProgram(sim);
+    ASSERT_EQ(sim.startedPrograms().size(), 1u);
+    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Program Files\\Juke Box\\Restart.bat\"");
+    EXPECT_EQ(batch(), expectedBatch("player.exe", "2"));
 }
 
 class RestartNamedSeconds : public Restart {
