@@ -6,24 +6,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/timing.h"
 #include "platform/image.h"
 #include "platform/win32/window_region.h"
 
 namespace {
 
+using bench::milliseconds;
+using bench::now;
 using platform::Image;
-
-double milliseconds(LONGLONG ticks) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
-LONGLONG now() {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart;
-}
 
 // Magenta with `lines` lines of letter-like strokes: 2-pixel strokes with 1-pixel gaps.
 Image overlayPicture(int lines) {
@@ -49,8 +40,7 @@ double medianMilliseconds(int rounds, Build build) {
         times.push_back(milliseconds(now() - start));
         DeleteObject(region);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::median(times);
 }
 
 HRGN pixelByPixel(const Image& image) {

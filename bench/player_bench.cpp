@@ -11,28 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "platform/win32/mp3_player.h"
 
 namespace {
 
+using bench::median;
+using bench::milliseconds;
+using bench::now;
 using platform::win32::Mp3Player;
-
-double milliseconds(LONGLONG ticks) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
-LONGLONG now() {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 int threadCount() {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);

@@ -55,23 +55,14 @@ std::string SimPlatform::hostPath(const std::string& windowsPath) const {
     return path;
 }
 
-void SimPlatform::registerExitRoutine(ExitRoutine& routine) {
-    if (std::find(exitRoutines_.begin(), exitRoutines_.end(), &routine) == exitRoutines_.end())
-        exitRoutines_.push_back(&routine);
-}
-
-void SimPlatform::runExitRoutines() {
-    for (ExitRoutine* routine : exitRoutines_) routine->run();
-}
-
 void SimPlatform::loadWindow(const FormSpec& form, WindowEvents& events) {
     events_ = &events;
     tabOrder_ = form.tabOrder;
     windowWidth_ = form.width;
     windowHeight_ = form.height;
     controls_.clear();
-    for (const ControlSpec& spec : form.controls)
-        controls_.push_back(SimControl{spec, spec.text, spec.visible, false, spec.left, spec.top, {}, -1});
+    for (const ControlSpec& design : form.controls)
+        controls_.push_back(SimControl{design, design.text, design.visible, false, design.left, design.top, {}, -1});
     events.created();
     shown_ = true;
 }
@@ -119,7 +110,7 @@ void SimPlatform::deliverKey(ControlId target, int virtualKey) {
     char typed = 0;
     if (virtualKey >= 'A' && virtualKey <= 'Z') typed = static_cast<char>(capsLock_ ? virtualKey : virtualKey + 32);
     if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == ' ') typed = static_cast<char>(virtualKey);
-    const auto limit = static_cast<std::size_t>(c->spec.typedTextLimit);
+    const auto limit = static_cast<std::size_t>(c->design.typedTextLimit);
     if (typed && (limit == 0 || c->text.size() < limit)) c->text += typed;
 }
 
@@ -127,7 +118,7 @@ void SimPlatform::moveFocus(bool backwards) {
     std::vector<ControlId> stops;
     for (ControlId id : tabOrder_) {
         const SimControl* c = find(id);
-        if (c && c->spec.tabStop && c->visible && !c->disabled) stops.push_back(id);
+        if (c && c->design.tabStop && c->visible && !c->disabled) stops.push_back(id);
     }
     if (stops.empty()) return;
     auto at = focus_ ? std::find(stops.begin(), stops.end(), *focus_) : stops.end();
@@ -154,19 +145,19 @@ void SimPlatform::delayWithEvents(int milliseconds) {
 
 SimControl* SimPlatform::find(ControlId control) {
     for (auto& c : controls_)
-        if (c.spec.id == control) return &c;
+        if (c.design.id == control) return &c;
     return nullptr;
 }
 
 const SimControl& SimPlatform::control(ControlId control) const {
     for (const auto& c : controls_)
-        if (c.spec.id == control) return c;
+        if (c.design.id == control) return c;
     throw std::out_of_range("no such control");
 }
 
 WindowHandle SimPlatform::windowHandle(ControlId control) {
     for (std::size_t i = 0; i < controls_.size(); ++i)
-        if (controls_[i].spec.id == control) return kMainWindow + 1 + i;
+        if (controls_[i].design.id == control) return kMainWindow + 1 + i;
     return 0;
 }
 
@@ -419,10 +410,10 @@ void fill(Image& image, int left, int top, int width, int height, std::uint32_t 
 }
 
 std::uint32_t boxColour(const SimControl& c) {
-    switch (c.spec.background) {
+    switch (c.design.background) {
         case Colour::White: return 0xFFFFFF;
         case Colour::ButtonFace: return SimPlatform::kButtonFace;
-        default: return c.spec.id.kind == ControlKind::Button ? 0xE1E1E1 : 0xFFFFFF;
+        default: return c.design.id.kind == ControlKind::Button ? 0xE1E1E1 : 0xFFFFFF;
     }
 }
 
@@ -444,19 +435,19 @@ Image SimPlatform::captureWindow() {
     fill(image, originX, originY, image.width - 2 * originX, image.height - originY - (bordered_ ? kFrame : 0),
          background_);
     for (const SimControl& c : controls_) {
-        if (!c.visible || c.spec.id.kind == ControlKind::FileDialog) continue;
+        if (!c.visible || c.design.id.kind == ControlKind::FileDialog) continue;
         const int left = originX + c.left, top = originY + c.top;
-        const bool text = c.spec.id.kind == ControlKind::Label || c.spec.id.kind == ControlKind::SongLabel;
+        const bool text = c.design.id.kind == ControlKind::Label || c.design.id.kind == ControlKind::SongLabel;
         if (!text) {
-            fill(image, left, top, c.spec.width, c.spec.height, boxColour(c));
+            fill(image, left, top, c.design.width, c.design.height, boxColour(c));
             continue;
         }
         // No background of its own: a block per character, clipped to the label.
-        const std::uint32_t ink = c.spec.textColour == Colour::Red ? 0x0000FF : 0x000000;
+        const std::uint32_t ink = c.design.textColour == Colour::Red ? 0x0000FF : 0x000000;
         for (std::size_t i = 0; i < c.text.size(); ++i) {
             const int x = left + 6 * static_cast<int>(i);
-            if (c.text[i] == ' ' || x + 5 > left + c.spec.width) continue;
-            fill(image, x, top + (c.spec.height - 9) / 2, 5, 9, ink);
+            if (c.text[i] == ' ' || x + 5 > left + c.design.width) continue;
+            fill(image, x, top + (c.design.height - 9) / 2, 5, 9, ink);
         }
     }
     return image;

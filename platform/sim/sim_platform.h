@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "platform/mp3/play_request.h"
+#include "platform/exit_routines.h"
 #include "platform/platform.h"
 
 namespace platform {
 namespace sim {
 
 struct SimControl {
-    ControlSpec spec;
+    ControlSpec design;
     std::string text;
     bool visible;
     bool disabled = false;
@@ -37,8 +38,8 @@ public:
 
     std::string runDirectory() override { return runDirectory_; }
     std::string executableName() override { return executableName_; }
-    void registerExitRoutine(ExitRoutine& routine) override;
-    void runExitRoutines() override;
+    void registerExitRoutine(ExitRoutine& routine) override { exitRoutines_.add(routine); }
+    void runExitRoutines() override { exitRoutines_.runAll(); }
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
     // Handles queued messages until the window is destroyed or nothing is left.
     void messageLoop() override;
@@ -167,7 +168,7 @@ private:
     std::string runDirectory_;
     std::string executableName_;
     std::string currentDirectory_;
-    std::vector<ExitRoutine*> exitRoutines_;
+    ExitRoutines exitRoutines_;
     WindowEvents* events_ = nullptr;
     std::vector<SimControl> controls_;
     std::vector<ControlId> tabOrder_;

@@ -21,9 +21,9 @@ std::string systemFilter(const std::string& filter) {
 }  // namespace
 
 bool Win32Platform::showOpenDialog(ControlId dialog) {
-    const ControlSpec* spec = form_ ? form_->find(dialog) : nullptr;
-    if (!spec) return false;
-    const std::string filter = systemFilter(spec->text);
+    const ControlSpec* design = form_ ? form_->find(dialog) : nullptr;
+    if (!design) return false;
+    const std::string filter = systemFilter(design->text);
     std::string& fileName = dialogFileNames_[dialog.number];
     char buffer[MAX_PATH] = {};
     lstrcpynA(buffer, fileName.c_str(), MAX_PATH);

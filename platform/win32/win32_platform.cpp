@@ -28,10 +28,10 @@ const char* classNameOf(ControlKind kind) {
     return nullptr;
 }
 
-DWORD styleOf(const ControlSpec& spec) {
-    DWORD style = WS_CHILD | (spec.visible ? WS_VISIBLE : 0) | (spec.tabStop ? WS_TABSTOP : 0);
-    if (spec.border == Border::Flat) style |= WS_BORDER;
-    switch (spec.id.kind) {
+DWORD styleOf(const ControlSpec& design) {
+    DWORD style = WS_CHILD | (design.visible ? WS_VISIBLE : 0) | (design.tabStop ? WS_TABSTOP : 0);
+    if (design.border == Border::Flat) style |= WS_BORDER;
+    switch (design.id.kind) {
         case ControlKind::Button: return style | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
         case ControlKind::EditBox: return style | ES_LEFT | ES_AUTOHSCROLL;
         case ControlKind::Label: return style | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
@@ -42,9 +42,9 @@ DWORD styleOf(const ControlSpec& spec) {
     return style;
 }
 
-DWORD extendedStyleOf(const ControlSpec& spec) {
-    DWORD style = spec.border == Border::Sunken ? WS_EX_CLIENTEDGE : 0;
-    if (spec.background == Colour::None) style |= WS_EX_TRANSPARENT;
+DWORD extendedStyleOf(const ControlSpec& design) {
+    DWORD style = design.border == Border::Sunken ? WS_EX_CLIENTEDGE : 0;
+    if (design.background == Colour::None) style |= WS_EX_TRANSPARENT;
     return style;
 }
 
@@ -84,15 +84,6 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
     whiteBrush_ = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
 }
 
-void Win32Platform::registerExitRoutine(ExitRoutine& routine) {
-    if (std::find(exitRoutines_.begin(), exitRoutines_.end(), &routine) == exitRoutines_.end())
-        exitRoutines_.push_back(&routine);
-}
-
-void Win32Platform::runExitRoutines() {
-    for (ExitRoutine* routine : exitRoutines_) routine->run();
-}
-
 void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     form_ = &form;
     events_ = &events;
@@ -118,7 +109,7 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
                             form.height, nullptr, nullptr, instance_, nullptr);
     SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
     SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
-    for (const ControlSpec& spec : form.controls) createControl(spec);
+    for (const ControlSpec& design : form.controls) createControl(design);
     // Tab follows the order of the child windows: the tab stops go last, in tab order.
     for (ControlId id : form.tabOrder)
         SetWindowPos(hwnd(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -128,18 +119,18 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     UpdateWindow(main_);
 }
 
-void Win32Platform::createControl(const ControlSpec& spec) {
-    const char* className = classNameOf(spec.id.kind);
+void Win32Platform::createControl(const ControlSpec& design) {
+    const char* className = classNameOf(design.id.kind);
     if (!className) return;  // the file dialog has no window of its own
-    const int height = spec.dropDownHeight > 0 ? spec.dropDownHeight : spec.height;
-    const int identifier = controlIdentifier(spec.id);
-    HWND control = CreateWindowExA(extendedStyleOf(spec), className, spec.text.c_str(), styleOf(spec), spec.left,
-                                   spec.top, spec.width, height, main_,
+    const int height = design.dropDownHeight > 0 ? design.dropDownHeight : design.height;
+    const int identifier = controlIdentifier(design.id);
+    HWND control = CreateWindowExA(extendedStyleOf(design), className, design.text.c_str(), styleOf(design), design.left,
+                                   design.top, design.width, height, main_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)), instance_, nullptr);
-    HFONT font = spec.id.kind == ControlKind::SongLabel ? songFont_ : font_;
+    HFONT font = design.id.kind == ControlKind::SongLabel ? songFont_ : font_;
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (spec.typedTextLimit > 0) SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(spec.typedTextLimit), 0);
-    if (spec.id.kind == ControlKind::Label) {
+    if (design.typedTextLimit > 0) SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(design.typedTextLimit), 0);
+    if (design.id.kind == ControlKind::Label) {
         // Labels turn the feedback message into their feedback event.
         labelClassProcedure_ = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Platform::labelProcedure)));
@@ -161,7 +152,7 @@ void Win32Platform::dispatch(MSG& message) {
 bool Win32Platform::preTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     ControlId id{};
-    if (!events_ || !specOf(message.hwnd, id)) return false;
+    if (!events_ || !designOf(message.hwnd, id)) return false;
     const int key = deliveredKeyCode(static_cast<int>(message.wParam));
     if (key == VK_TAB && !held(VK_CONTROL) && !held(VK_MENU)) {
         HWND next = GetNextDlgTabItem(main_, message.hwnd, held(VK_SHIFT));
@@ -178,7 +169,7 @@ HWND Win32Platform::hwnd(ControlId control) const {
     return found == controls_.end() ? nullptr : found->second;
 }
 
-const ControlSpec* Win32Platform::specOf(HWND control, ControlId& id) const {
+const ControlSpec* Win32Platform::designOf(HWND control, ControlId& id) const {
     if (!control || GetParent(control) != main_) return nullptr;
     if (!controlFromIdentifier(GetDlgCtrlID(control), id)) return nullptr;
     return form_->find(id);
@@ -258,7 +249,7 @@ LRESULT CALLBACK Win32Platform::hookProcedure(HWND window, UINT message, WPARAM 
 LRESULT CALLBACK Win32Platform::labelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Win32Platform& self = *instanceOf;
     ControlId id{};
-    if (message == static_cast<UINT>(kFeedbackMessage) && self.specOf(window, id)) {
+    if (message == static_cast<UINT>(kFeedbackMessage) && self.designOf(window, id)) {
         self.events_->feedback(id, static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
     }
@@ -271,10 +262,10 @@ LRESULT CALLBACK Win32Platform::mainProcedure(HWND window, UINT message, WPARAM 
 
 LRESULT Win32Platform::colourControl(HDC dc, HWND control, bool editing) {
     ControlId id{};
-    const ControlSpec* spec = specOf(control, id);
-    if (!spec) return 0;
-    if (spec->textColour == Colour::Red) SetTextColor(dc, RGB(255, 0, 0));
-    switch (spec->background) {
+    const ControlSpec* design = designOf(control, id);
+    if (!design) return 0;
+    if (design->textColour == Colour::Red) SetTextColor(dc, RGB(255, 0, 0));
+    switch (design->background) {
         case Colour::None:
             SetBkMode(dc, TRANSPARENT);
             return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
@@ -293,7 +284,7 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
     switch (message) {
         case WM_COMMAND: {
             ControlId id{};
-            if (!events_ || !specOf(reinterpret_cast<HWND>(lParam), id)) break;
+            if (!events_ || !designOf(reinterpret_cast<HWND>(lParam), id)) break;
             const WORD code = HIWORD(wParam);
             if (id.kind == ControlKind::Button && code == BN_CLICKED) events_->clicked(id);
             if (id.kind == ControlKind::EditBox && code == EN_SETFOCUS) events_->gotFocus(id);
@@ -304,7 +295,7 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
         }
         case kListItemSelected: {
             ControlId id{};
-            if (events_ && specOf(reinterpret_cast<HWND>(lParam), id)) events_->listItemSelected(id);
+            if (events_ && designOf(reinterpret_cast<HWND>(lParam), id)) events_->listItemSelected(id);
             return 0;
         }
         case WM_CTLCOLOREDIT:

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/exit_routines.h"
 #include "platform/platform.h"
 #include "platform/win32/mp3_player.h"
 
@@ -18,8 +19,8 @@ public:
 
     std::string runDirectory() override { return runDirectory_; }
     std::string executableName() override { return executableName_; }
-    void registerExitRoutine(ExitRoutine& routine) override;
-    void runExitRoutines() override;
+    void registerExitRoutine(ExitRoutine& routine) override { exitRoutines_.add(routine); }
+    void runExitRoutines() override { exitRoutines_.runAll(); }
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
     void messageLoop() override;
 
@@ -87,9 +88,9 @@ private:
 
     LRESULT handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT colourControl(HDC dc, HWND control, bool editing);
-    void createControl(const ControlSpec& spec);
+    void createControl(const ControlSpec& design);
     HWND hwnd(ControlId control) const;
-    const ControlSpec* specOf(HWND control, ControlId& id) const;
+    const ControlSpec* designOf(HWND control, ControlId& id) const;
     void moveControl(ControlId control, int left, int top);
     // True when the key message has been consumed and must not go on.
     bool preTranslate(const MSG& message);
@@ -98,7 +99,7 @@ private:
     HINSTANCE instance_;
     std::string runDirectory_;
     std::string executableName_;
-    std::vector<ExitRoutine*> exitRoutines_;
+    ExitRoutines exitRoutines_;
     const FormSpec* form_ = nullptr;
     WindowEvents* events_ = nullptr;
     HWND main_ = nullptr;

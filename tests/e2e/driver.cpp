@@ -17,25 +17,6 @@ std::string ownDirectory() {
     return s.substr(0, s.find_last_of('\\') + 1);
 }
 
-struct SearchByProcess {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK findMainWindow(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<SearchByProcess*>(lParam);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (processId == search->processId && std::string(className) == platform::win32::kMainWindowClass &&
-        IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void removeTree(const std::string& folder) {
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
@@ -110,14 +91,8 @@ Player::Player(const std::string& folder) : folder_(folder) {
     if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, ownDirectory().c_str(),
                         &startup, &processInfo_))
         throw std::runtime_error("cannot start player.exe");
-    waitUntil(
-        [this] {
-            SearchByProcess search{processInfo_.dwProcessId, nullptr};
-            EnumWindows(&findMainWindow, reinterpret_cast<LPARAM>(&search));
-            window_ = search.found;
-            return window_ != nullptr;
-        },
-        20000);
+    waitUntil([this] { return (window_ = findWindowOf(processId(), platform::win32::kMainWindowClass)) != nullptr; },
+              20000);
     if (!window_) throw std::runtime_error("player.exe showed no window");
     startMilliseconds_ = GetTickCount() - started;
     WaitForInputIdle(processInfo_.hProcess, 5000);

@@ -106,7 +106,7 @@ TEST_F(KeyCapture, TabMovesTheFocusAndRecordsNothing) {
     sim.typeKey(9, 2);  // Shift+Tab goes back
     EXPECT_EQ(sim.focus(), editBox(1));
     ASSERT_TRUE(next);
-    EXPECT_EQ(sim.text(*next), sim.control(*next).spec.text);
+    EXPECT_EQ(sim.text(*next), sim.control(*next).design.text);
 }
 
 TEST_F(KeyCapture, EscIsAHotKeyAndNeverRecorded) {

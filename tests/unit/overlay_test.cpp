@@ -69,11 +69,11 @@ TEST_F(Overlay, TheGameButtonLeavesOnlyTheSongNames) {
     EXPECT_FALSE(state.minimizeBox);
     EXPECT_EQ(state.left, -120);
     EXPECT_EQ(state.top, 20);
-    for (const auto& spec : app::mainForm().controls) {
-        const bool song = spec.id.kind == platform::ControlKind::SongLabel;
-        const bool dialog = spec.id.kind == platform::ControlKind::FileDialog;
+    for (const auto& design : app::mainForm().controls) {
+        const bool song = design.id.kind == platform::ControlKind::SongLabel;
+        const bool dialog = design.id.kind == platform::ControlKind::FileDialog;
         if (!dialog) {
-            EXPECT_EQ(sim.control(spec.id).visible, song) << spec.id.number;
+            EXPECT_EQ(sim.control(design.id).visible, song) << design.id.number;
         }
     }
     for (int k = 1; k <= 13; ++k) {
