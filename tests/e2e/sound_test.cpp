@@ -130,4 +130,21 @@ TEST(SoundOfEveryKindOfFile, PlaysWhatHoldsFramesAndNothingElse) {
     }
 }
 
+TEST(SoundFromADoubleBytePath, PlaysASongWhoseNameHasA5CSecondByte) {
+    // 歌\a淺.mp3: the second byte of 淺 is a backslash when read byte by byte.
+    const std::string folder = e2e::freshFolder("double-byte-song");
+    const std::string songFolder = folder + e2e::cp936("歌") + "\\";
+    CreateDirectoryA(songFolder.c_str(), nullptr);
+    const std::string song = songFolder + e2e::cp936("a淺.mp3");
+    ASSERT_TRUE(CopyFileA((e2e::songsFolder() + "row3.mp3").c_str(), song.c_str(), FALSE));
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {song}));
+    e2e::Player player(folder);
+    EXPECT_EQ(player.text(platform::editBox(26)), e2e::cp936("a淺.mp3"));
+    e2e::bringDesktopToFront();
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F5);
+    Sleep(1500);
+    EXPECT_NEAR(capture.heard(500), 1000, 150) << e2e::describe(capture.runs());
+}
+
 }  // namespace
