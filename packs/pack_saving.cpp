@@ -8,6 +8,7 @@ namespace packs {
 namespace {
 
 constexpr int kEnter = 13;
+constexpr char kBackupSuffix[] = ".bak";
 
 bool listed(platform::Platform& platform, const std::string& name) {
     const int count = platform.listCount(app::kPackList);
@@ -35,6 +36,11 @@ void savePack(platform::Platform& platform, const app::SlotTable& slots) {
         return;
     }
     const bool alreadyListed = listed(platform, name);
+    // The system's profile functions rewrite the whole file and drop what they
+    // cannot read (everything after a zero byte, say): the file as it was
+    // before the save stays beside it.
+    const std::string settings = settingsPath(platform);
+    platform.copyFile(settings, settings + kBackupSuffix);
     if (!writePack(platform, slots)) {
         platform.messageBox(texts::kPackNotSaved, texts::kInfoCaption);
         return;

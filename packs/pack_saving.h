@@ -7,7 +7,8 @@ namespace packs {
 // Saves the rows under the name in the pack name box. The empty name is
 // refused with a message; a new name joins the end of the pack list,
 // unselected. When the system refuses the write the user is told and the
-// name is not listed.
+// name is not listed. The settings file as it was before the save is kept
+// as pz.ini.bak.
 void savePack(platform::Platform& platform, const app::SlotTable& slots);
 
 // Writes the 26 values of the rows; false when any write was refused.

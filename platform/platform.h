@@ -112,6 +112,7 @@ public:
     // Files and processes. Relative names resolve in the current directory.
     virtual bool fileExists(const std::string& name) = 0;
     virtual bool writeFile(const std::string& path, const std::string& bytes) = 0;  // create or replace
+    virtual bool copyFile(const std::string& from, const std::string& to) = 0;      // `to` replaced
     // The short (8.3) form of an existing file's name; empty when there is none.
     virtual std::string shortPathName(const std::string& name) = 0;
     // Starts a program hidden, without waiting for its end (but at most 1000 ms

@@ -255,6 +255,13 @@ bool SimPlatform::writeFile(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out.flush());
 }
 
+bool SimPlatform::copyFile(const std::string& from, const std::string& to) {
+    if (refuseWrites_) return false;
+    std::error_code failed;
+    std::filesystem::copy_file(hostPath(from), hostPath(to), std::filesystem::copy_options::overwrite_existing, failed);
+    return !failed;
+}
+
 std::string SimPlatform::shortPathName(const std::string& name) {
     if (!fileExists(name)) return {};
     const auto alias = shortNames_.find(name);

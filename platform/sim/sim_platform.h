@@ -80,6 +80,7 @@ public:
 
     bool fileExists(const std::string& name) override;
     bool writeFile(const std::string& path, const std::string& bytes) override;
+    bool copyFile(const std::string& from, const std::string& to) override;
     std::string shortPathName(const std::string& name) override;
     bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
     unsigned currentProcessId() override { return kProcessId; }

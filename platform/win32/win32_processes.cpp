@@ -21,6 +21,10 @@ bool Win32Platform::writeFile(const std::string& path, const std::string& bytes)
     return CloseHandle(file) && ok;
 }
 
+bool Win32Platform::copyFile(const std::string& from, const std::string& to) {
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
 std::string Win32Platform::shortPathName(const std::string& name) {
     char buffer[256] = {};
     const DWORD length = GetShortPathNameA(name.c_str(), buffer, 255);

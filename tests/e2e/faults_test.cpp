@@ -3,6 +3,8 @@
 // program, and a storm of hot keys. Nothing crashes, hangs or loses a pack.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
 #include "tests/e2e/sound.h"
@@ -65,7 +67,7 @@ TEST(Faults, ASettingsFileRewrittenByAnotherProgramIsReadAfresh) {
     EXPECT_EQ(player.text(platform::comboBox(1)), "X");
     // Garbage in place of the file: the rows empty, nothing breaks, a save still works.
     std::string garbage;
-    for (int i = 0; i < 100000; ++i) garbage += static_cast<char>((i * 7919) % 251 + 1);
+    for (unsigned i = 0; i < 100000; ++i) garbage += static_cast<char>((i * 7919u) % 251 + 1);
     e2e::writeFile(folder + "pz.ini", garbage);
     player.click(platform::button(16));
     Sleep(500);
@@ -117,6 +119,31 @@ TEST(Faults, AThousandRapidPressesAcrossRows) {
     Sleep(1500);
     EXPECT_NEAR(capture.heard(500), 1000, 150) << e2e::describe(capture.runs());
     EXPECT_FALSE(player.waitForExit(0));
+}
+
+TEST(Faults, HostileSettingsFilesNeitherHangTheStartNorLosePacksOnSave) {
+    const std::string folder = testFolder();
+    std::string garbage;
+    for (unsigned i = 0; i < 1024 * 1024; ++i) garbage += static_cast<char>((i * 7919u) % 251 + 1);
+    const std::string a = e2e::packOfSongs("A", {"C:\\a.mp3"}), b = e2e::packOfSongs("B", {"C:\\b.mp3"});
+    const std::string hostile = a + garbage + "\r\n" + std::string("x=\0y\r\n", 7) + b;
+    e2e::writeFile(folder + "pz.ini", hostile);
+    e2e::Player player(folder);
+    std::printf("start with a 1 MB hostile pz.ini: window after %lu ms\n", player.startMilliseconds());
+    EXPECT_EQ(player.text(platform::comboBox(1)), "A");
+    player.setText(platform::editBox(27), "C");
+    player.click(platform::button(15));
+    const std::string path = folder + "pz.ini";
+    // The save has ended when its last value stands in the file.
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::readFile(path).find(cp936("路径") + "13=") != std::string::npos; }));
+    char value[256] = {};
+    GetPrivateProfileStringA("A", (cp936("路径") + "1").c_str(), "", value, sizeof value, path.c_str());
+    EXPECT_STREQ(value, "C:\\a.mp3");
+    // Behind the zero byte the system's functions read nothing and write nothing
+    // back: B survives in the file as it was before the save.
+    EXPECT_EQ(e2e::readFile(path + ".bak"), hostile);
+    player.close();
+    EXPECT_TRUE(player.waitForExit(5000));
 }
 
 }  // namespace

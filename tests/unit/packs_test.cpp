@@ -171,6 +171,24 @@ TEST_F(Packs, SavingIntoACorruptFileKeepsTheOtherPacks) {
     EXPECT_EQ(packs::listSections(sim), (std::vector<std::string>{"A", "broken", "B", "C"}));
 }
 
+TEST_F(Packs, TheFileAsItWasBeforeASaveIsKeptBesideIt) {
+    const std::string before = std::string("[A]\r\nk=1\r\n\0[B]\r\nk=2\r\n", 22);
+    place(before);
+    load();
+    sim.setText(kPackNameBox, "C");
+    sim.click(app::kSaveButton);
+    std::ifstream in(file() + ".bak", std::ios::binary);
+    std::ostringstream backup;
+    backup << in.rdbuf();
+    EXPECT_EQ(backup.str(), before);
+    sim.setText(kPackNameBox, "D");
+    sim.click(app::kSaveButton);  // each save keeps the file of just before
+    std::ifstream again(file() + ".bak", std::ios::binary);
+    std::ostringstream second;
+    second << again.rdbuf();
+    EXPECT_NE(second.str().find("[C]"), std::string::npos);
+}
+
 TEST_F(Packs, PrefixSelectionTakesTheFirstEntryThatBeginsWithTheFirstName) {
     place(pack("ab", {1}) + pack("abc", {2}));
     load();

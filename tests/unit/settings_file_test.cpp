@@ -102,7 +102,7 @@ TEST_F(SettingsFile, ARefusedWriteLeavesTheFileAsItWas) {
 
 TEST_F(SettingsFile, HostileFilesNeitherCrashNorHang) {
     std::string garbage;
-    for (int i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919) % 256);
+    for (unsigned i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919u) % 256);
     std::string manySections;
     for (int i = 0; i < 10000; ++i) manySections += "[s" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
     const std::string cases[] = {
