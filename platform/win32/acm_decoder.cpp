@@ -1,0 +1,77 @@
+#include "platform/win32/acm_decoder.h"
+
+#include <cstring>
+
+namespace platform {
+namespace win32 {
+namespace {
+
+constexpr DWORD kSourceBytes = 4096;  // more than the largest layer III frame
+
+MPEGLAYER3WAVEFORMAT compressedFormat(const mp3::FrameHeader& f) {
+    MPEGLAYER3WAVEFORMAT format = {};
+    format.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
+    format.wfx.nChannels = static_cast<WORD>(f.channels);
+    format.wfx.nSamplesPerSec = static_cast<DWORD>(f.sampleRate);
+    format.wfx.nAvgBytesPerSec = static_cast<DWORD>(f.bitrate / 8);
+    format.wfx.nBlockAlign = 1;
+    format.wfx.cbSize = MPEGLAYER3_WFX_EXTRA_BYTES;
+    format.wID = MPEGLAYER3_ID_MPEG;
+    format.fdwFlags = MPEGLAYER3_FLAG_PADDING_ISO;
+    format.nBlockSize = static_cast<WORD>(f.frameBytes);
+    format.nFramesPerBlock = 1;
+    return format;
+}
+
+}  // namespace
+
+bool AcmDecoder::open(const mp3::FrameHeader& f) {
+    close();
+    pcm_ = {};
+    pcm_.wFormatTag = WAVE_FORMAT_PCM;
+    pcm_.nChannels = static_cast<WORD>(f.channels);
+    pcm_.nSamplesPerSec = static_cast<DWORD>(f.sampleRate);
+    pcm_.wBitsPerSample = 16;
+    pcm_.nBlockAlign = static_cast<WORD>(f.channels * 2);
+    pcm_.nAvgBytesPerSec = pcm_.nSamplesPerSec * pcm_.nBlockAlign;
+    MPEGLAYER3WAVEFORMAT compressed = compressedFormat(f);
+    if (acmStreamOpen(&stream_, nullptr, &compressed.wfx, &pcm_, nullptr, 0, 0, 0) != 0) {
+        stream_ = nullptr;
+        return false;
+    }
+    DWORD decodedBytes = 0;
+    acmStreamSize(stream_, kSourceBytes, &decodedBytes, ACM_STREAMSIZEF_SOURCE);
+    source_.resize(kSourceBytes);
+    decoded_.resize(decodedBytes);
+    header_ = {};
+    header_.cbStruct = sizeof header_;
+    header_.pbSrc = source_.data();
+    header_.cbSrcLength = kSourceBytes;
+    header_.pbDst = decoded_.data();
+    header_.cbDstLength = decodedBytes;
+    prepared_ = acmStreamPrepareHeader(stream_, &header_, 0) == 0;
+    started_ = false;
+    if (!prepared_) close();
+    return prepared_;
+}
+
+void AcmDecoder::close() {
+    if (prepared_) acmStreamUnprepareHeader(stream_, &header_, 0);
+    prepared_ = false;
+    if (stream_) acmStreamClose(stream_, 0);
+    stream_ = nullptr;
+}
+
+void AcmDecoder::decode(const std::vector<std::uint8_t>& frame, std::vector<char>& pcm) {
+    if (!prepared_ || frame.size() > kSourceBytes) return;
+    std::memcpy(source_.data(), frame.data(), frame.size());
+    header_.cbSrcLength = static_cast<DWORD>(frame.size());
+    header_.cbDstLengthUsed = 0;
+    const DWORD flags = ACM_STREAMCONVERTF_BLOCKALIGN | (started_ ? 0 : ACM_STREAMCONVERTF_START);
+    started_ = true;
+    if (acmStreamConvert(stream_, &header_, flags) == 0)
+        pcm.insert(pcm.end(), decoded_.begin(), decoded_.begin() + header_.cbDstLengthUsed);
+}
+
+}  // namespace win32
+}  // namespace platform
