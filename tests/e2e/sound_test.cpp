@@ -147,4 +147,18 @@ TEST(SoundFromADoubleBytePath, PlaysASongWhoseNameHasA5CSecondByte) {
     EXPECT_NEAR(capture.heard(500), 1000, 150) << e2e::describe(capture.runs());
 }
 
+TEST(SoundOfAnotherFormat, ReopensTheDeviceAndThenPlaysTheNextSong) {
+    // 22.05 kHz mono, then 8 kHz mono, then a 44.1 kHz stereo song.
+    auto player = startWithSongs({"mpeg2.mp3", "mpeg25.mp3", "row1.mp3"});
+    e2e::pressKey(VK_F5);
+    Sleep(700);
+    e2e::pressKey(VK_F6);
+    Sleep(700);
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F7);
+    Sleep(1500);
+    EXPECT_NEAR(capture.heard(300), 1000, 150) << e2e::describe(capture.runs());
+    EXPECT_FALSE(player->waitForExit(0));
+}
+
 }  // namespace
