@@ -490,6 +490,12 @@ void SimPlatform::typeKey(int virtualKey, int modifiers) {
     handlePending();
 }
 
+void SimPlatform::holdKeyIn(ControlId control, int virtualKey) {
+    setFocus(control);
+    post({Message::KeyDown, virtualKey, focus_, 0});
+    handlePending();
+}
+
 void SimPlatform::typeKeyIn(ControlId control, int virtualKey, int modifiers) {
     setFocus(control);
     typeKey(virtualKey, modifiers);

@@ -150,6 +150,8 @@ public:
     // (1 Ctrl, 2 Shift, 4 Alt); a hot key goes to its owner instead.
     void typeKey(int virtualKey, int modifiers = 0);
     void typeKeyIn(ControlId control, int virtualKey, int modifiers = 0);  // clicks into the control first
+    // The key goes down and stays down: no release arrives while it is handled.
+    void holdKeyIn(ControlId control, int virtualKey);
     void holdElsewhere(int keyCode);          // another program registers the key
     bool heldByUs(int keyCode) const;         // a registration of ours holds the key
     void pressHotkey(int keyCode);            // the user presses a key while another program has the focus

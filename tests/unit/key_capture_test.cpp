@@ -43,6 +43,16 @@ TEST_F(KeyCapture, TheKeyNeverLeavesItsCharacterInTheBox) {
     }
 }
 
+TEST_F(KeyCapture, AKeyHeldThroughTheWholeWaitLeavesNoCharacterEither) {
+    sim.setCapsLock(true);
+    sim.holdKeyIn(editBox(2), 'B');  // no message at all is handled during the wait
+    EXPECT_EQ(sim.text(editBox(2)), "66");
+    sim.setFocus(app::kPackNameBox);  // a box that is no key box types as usual
+    sim.messageLoop();
+    sim.holdKeyIn(app::kPackNameBox, 'B');
+    EXPECT_EQ(sim.text(app::kPackNameBox), "b");
+}
+
 TEST_F(KeyCapture, EnterRecordsThirteenAndMovesToTheNextRow) {
     sim.setCapsLock(true);
     sim.typeKeyIn(editBox(5), 13);
