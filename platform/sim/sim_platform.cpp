@@ -248,7 +248,7 @@ bool SimPlatform::fileExists(const std::string& name) {
 }
 
 bool SimPlatform::writeFile(const std::string& path, const std::string& bytes) {
-    if (path.empty()) return false;
+    if (path.empty() || refuseWrites_) return false;
     const std::filesystem::path host = hostPath(path);
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -76,6 +76,13 @@ TEST_F(Restart, FindsTheExecutableInTheRunDirectoryWhereverTheCurrentDirectoryIs
     EXPECT_EQ(sim.startedPrograms().size(), 1u);
 }
 
+TEST_F(Restart, AFolderWithoutWriteAccessStillEndsTheProcess) {
+    sim.refuseWrites(true);
+    restart::restartProgram(sim);
+    EXPECT_TRUE(sim.startedPrograms().empty());  // no batch: nothing could start
+    EXPECT_EQ(sim.terminatedProcesses(), std::vector<unsigned>{SimPlatform::kProcessId});
+}
+
 TEST(RestartWithoutExecutable, DoesNothingAtAll) {
     SimPlatform sim;
     restart::restartProgram(sim);
