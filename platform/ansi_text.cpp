@@ -39,6 +39,20 @@ std::string replaceFirst(const std::string& text, const std::string& needle, con
     return result;
 }
 
+bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    if (prefix.size() > text.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (std::string::size_type i = 0; i < prefix.size(); i = nextCharacter(prefix, i)) {
+        const std::string::size_type next = nextCharacter(prefix, i);
+        if (next - i == 2) {
+            if (text.compare(i, 2, prefix, i, 2) != 0) return false;
+        } else if (lower(text[i]) != lower(prefix[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string afterLastBackslash(const std::string& path) {
     const auto at = lastCharacter(path, '\\');
     return at == std::string::npos ? path : path.substr(at + 1);

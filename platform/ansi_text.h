@@ -15,6 +15,10 @@ std::string::size_type find(const std::string& text, const std::string& needle);
 // `text` with its first occurrence of `needle` (on a character boundary) replaced.
 std::string replaceFirst(const std::string& text, const std::string& needle, const std::string& replacement);
 
+// Whether `text` begins with `prefix`, letter case ignored for single-byte
+// letters only (a second byte is compared as it is).
+bool startsWithIgnoringCase(const std::string& text, const std::string& prefix);
+
 // The part after the last backslash; the whole text when there is none.
 std::string afterLastBackslash(const std::string& path);
 

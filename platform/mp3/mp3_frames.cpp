@@ -97,12 +97,13 @@ std::optional<FrameHeader> FrameReader::frameHere() {
     return std::nullopt;
 }
 
-bool FrameReader::syncToFrame() {
+std::optional<FrameHeader> FrameReader::syncToFrame() {
     while (fill(kHeaderBytes)) {
-        if (buffer_[pos_] == 0xFF && frameHere()) return true;
+        if (buffer_[pos_] == 0xFF)
+            if (auto header = frameHere()) return header;
         consume(1);
     }
-    return false;
+    return std::nullopt;
 }
 
 bool FrameReader::isInfoFrame(const FrameHeader& header) {
@@ -115,19 +116,19 @@ bool FrameReader::isInfoFrame(const FrameHeader& header) {
 
 bool FrameReader::open() {
     skipId3v2();
-    if (!syncToFrame()) return false;
-    format_ = *frameHere();
-    if (isInfoFrame(format_)) {
-        consume(static_cast<std::size_t>(format_.frameBytes));
-        if (!syncToFrame()) return false;
-        format_ = *frameHere();
+    auto header = syncToFrame();
+    if (header && isInfoFrame(*header)) {
+        consume(static_cast<std::size_t>(header->frameBytes));
+        header = syncToFrame();
     }
+    if (!header) return false;
+    format_ = *header;
     return true;
 }
 
 bool FrameReader::next(std::vector<std::uint8_t>& frame) {
-    if (!syncToFrame()) return false;
-    const auto header = frameHere();
+    const auto header = syncToFrame();
+    if (!header) return false;
     const auto size = static_cast<std::size_t>(header->frameBytes);
     frame.assign(buffer_.begin() + static_cast<std::ptrdiff_t>(pos_),
                  buffer_.begin() + static_cast<std::ptrdiff_t>(pos_ + size));

@@ -64,7 +64,8 @@ private:
     void skipId3v2();
     // A frame starts at pos_ and, when the stream goes on, another follows it.
     std::optional<FrameHeader> frameHere();
-    bool syncToFrame();
+    // Moves to the next frame; its header, or nothing at the end of the stream.
+    std::optional<FrameHeader> syncToFrame();
     bool isInfoFrame(const FrameHeader& header);
 
     ByteSource& source_;

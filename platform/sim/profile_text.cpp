@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/ansi_text.h"
+
 namespace platform {
 namespace sim {
 namespace {
@@ -33,22 +35,9 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
-// Letter case is ignored for single-byte letters only: the second byte of a
-// double-byte character is compared as it is.
+// Letter case is ignored for single-byte letters only.
 bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (x >= 0x80) {  // a double-byte character, or a lead byte cut off at the end
-            if (x != y || (i + 1 < a.size() && a[i + 1] != b[i + 1])) return false;
-            ++i;
-            continue;
-        }
-        if (lower(x) != lower(y)) return false;
-    }
-    return true;
+    return a.size() == b.size() && ansi::startsWithIgnoringCase(a, b);
 }
 
 std::optional<std::string> sectionName(const std::string& line) {

@@ -290,15 +290,6 @@ std::string readAll(const std::string& hostPath) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-    if (prefix.size() > text.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(text[i]) != lower(prefix[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string SimPlatform::getProfileString(const std::string& section, const std::string& key,
@@ -365,7 +356,7 @@ void SimPlatform::listSelectPrefix(ControlId list, const std::string& prefix) {
     SimControl* c = find(list);
     if (!c) return;
     for (std::size_t i = 0; i < c->items.size(); ++i) {
-        if (startsWithIgnoringCase(c->items[i], prefix)) {
+        if (ansi::startsWithIgnoringCase(c->items[i], prefix)) {
             c->selected = static_cast<int>(i);
             return;
         }

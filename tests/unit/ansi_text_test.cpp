@@ -36,4 +36,12 @@ TEST(AnsiText, ReplaceFirstMatchesOnCharacterBoundariesOnly) {
     EXPECT_EQ(ansi::replaceFirst("ABC", "abc", "y"), "ABC");  // letter case counts
 }
 
+TEST(AnsiText, StartsWithIgnoringCaseFoldsSingleByteLettersOnly) {
+    EXPECT_TRUE(ansi::startsWithIgnoringCase("Abc", "aB"));
+    EXPECT_TRUE(ansi::startsWithIgnoringCase(kSong + "X", kSong + "x"));
+    EXPECT_FALSE(ansi::startsWithIgnoringCase("\xb0\x41", "\xb0\x61"));  // second bytes 'A' and 'a' differ
+    EXPECT_FALSE(ansi::startsWithIgnoringCase("ab", "abc"));
+    EXPECT_TRUE(ansi::startsWithIgnoringCase("x\xc7", "X\xc7"));  // a lone lead byte at the end
+}
+
 }  // namespace
