@@ -1,12 +1,13 @@
 #include "app/main_form.h"
 
-#include "app/slot_table.h"
-#include "app/texts.h"
+#include "model/controls.h"
+#include "model/texts.h"
 #include "platform/ansi_text.h"
 
 namespace app {
 namespace {
 
+using namespace model;
 using platform::Border;
 using platform::Colour;
 using platform::ControlSpec;
@@ -34,21 +35,21 @@ platform::FormSpec buildMainForm() {
     platform::FormSpec form{349, 604, "", "DEFAULT_ICON", {}, {}};
     auto& controls = form.controls;
 
-    ControlSpec restore = pushButton(platform::button(18), 304, 496, 32, 32, texts::kRestore);
+    ControlSpec restore = pushButton(kRestoreButton, 304, 496, 32, 32, texts::kRestore);
     restore.visible = false;
     controls.push_back(restore);
-    controls.push_back(pushButton(platform::button(17), 16, 496, 40, 32, texts::kGame));
+    controls.push_back(pushButton(kGameButton, 16, 496, 40, 32, texts::kGame));
     for (int k = kRowCount; k >= 1; --k) {
         ControlSpec song{songLabelOf(k), 176, 10, 168, 20, texts::kBlank};
         song.textColour = Colour::Red;
         song.background = Colour::None;
         controls.push_back(song);
     }
-    controls.push_back(plainLabel(platform::label(15), 144, 8, 112, 24, texts::kCredit));
-    controls.push_back(pushButton(platform::button(16), 80, 496, 96, 32, texts::kLoadPresets));
+    controls.push_back(plainLabel(kCreditLabel, 144, 8, 112, 24, texts::kCredit));
+    controls.push_back(pushButton(kLoadButton, 80, 496, 96, 32, texts::kLoadPresets));
     controls.push_back(editBox(kPackNameBox, 80, 448, 96, 32, Border::Sunken, Colour::White));
-    controls.push_back(plainLabel(platform::label(14), 8, 448, 64, 32, texts::kPackName));
-    controls.push_back(pushButton(platform::button(15), 199, 448, 96, 32, texts::kSave));
+    controls.push_back(plainLabel(kPackNameLabel, 8, 448, 64, 32, texts::kPackName));
+    controls.push_back(pushButton(kSaveButton, 199, 448, 96, 32, texts::kSave));
     ControlSpec packList{kPackList, 8, 8, 80, 20, ""};
     packList.tabStop = true;
     packList.background = Colour::White;

@@ -7,36 +7,33 @@
 #include "packs/pack_loading.h"
 #include "packs/pack_saving.h"
 #include "packs/song_choice.h"
+#include "platform/key_codes.h"
 #include "restart/self_restart.h"
 
 namespace app {
-namespace {
-
-constexpr int kEscKey = 27;
-
-}  // namespace
 
 void MainWindow::created() { initMainWindow(); }
 
 void MainWindow::initMainWindow() {
-    slots_.escHotkeyId = hotkeys_.registerHotkey(platform_.mainWindow(), kHotkeyTarget, 0, kEscKey);
+    slots_.escHotkeyId =
+        hotkeys_.registerHotkey(platform_.mainWindow(), model::kHotkeyTarget, 0, platform::kEscKey);
     packs::loadPackList(platform_, slots_);
     hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
 }
 
 void MainWindow::clicked(platform::ControlId control) {
-    if (control == kStartButton) hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
-    if (control == kRestoreButton) restart::restoreButtonClicked(platform_);
-    if (control == kLoadButton) packs::loadPackList(platform_, slots_);
-    if (control == kSaveButton) packs::savePack(platform_, slots_);
-    if (control == kGameButton) overlay::enterOverlay(platform_, slots_);
-    if (const int row = rowOfBrowseButton(control)) packs::chooseSongFile(platform_, slots_, row);
+    if (control == model::kStartButton) hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
+    if (control == model::kRestoreButton) restart::restoreButtonClicked(platform_);
+    if (control == model::kLoadButton) packs::loadPackList(platform_, slots_);
+    if (control == model::kSaveButton) packs::savePack(platform_, slots_);
+    if (control == model::kGameButton) overlay::enterOverlay(platform_, slots_);
+    if (const int row = model::rowOfBrowseButton(control)) packs::chooseSongFile(platform_, slots_, row);
 }
 
 bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifiers*/) {
-    if (control == kStartButton) hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode);
-    if (control == kPackNameBox) packs::packNameKeyDown(platform_, slots_, keyCode);
-    if (const int row = rowOfKeyBox(control)) {
+    if (control == model::kStartButton) hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode);
+    if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keyCode);
+    if (const int row = model::rowOfKeyBox(control)) {
         hotkeys::captureKeyCode(platform_, slots_, row, keyCode);
         return false;  // a captured key leaves only its code in the box, never a character
     }
@@ -44,15 +41,18 @@ bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifie
 }
 
 void MainWindow::gotFocus(platform::ControlId control) {
-    if (control == kPackNameBox) hotkeys::releaseCapsLock(platform_);
+    if (control == model::kPackNameBox) hotkeys::releaseCapsLock(platform_);
 }
 
 void MainWindow::listItemSelected(platform::ControlId control) {
-    if (control == kPackList) packs::loadSelectedPack(platform_, slots_);
+    if (control == model::kPackList) packs::loadSelectedPack(platform_, slots_);
 }
 
 void MainWindow::feedback(platform::ControlId control, int first, int /*second*/) {
-    if (control == kHotkeyTarget) hotkeys::dispatchHotkey(platform_, slots_, first);
+    if (control != model::kHotkeyTarget) return;
+    // The Esc identifier runs the click handler of the hidden restore button.
+    if (hotkeys::dispatchHotkey(platform_, slots_, first) == hotkeys::Dispatched::Restart)
+        clicked(model::kRestoreButton);
 }
 
 }  // namespace app

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's event handlers: each event of a control goes to the
 // routine that owns it.
-#include "app/slot_table.h"
 #include "hotkeys/hotkey_facility.h"
+#include "model/slot_table.h"
 #include "platform/platform.h"
 
 namespace app {
@@ -11,7 +11,7 @@ class MainWindow : public platform::WindowEvents {
 public:
     explicit MainWindow(platform::Platform& platform) : platform_(platform), hotkeys_(platform) {}
 
-    SlotTable& slots() { return slots_; }
+    model::SlotTable& slots() { return slots_; }
 
     void created() override;
     void clicked(platform::ControlId control) override;
@@ -24,7 +24,7 @@ private:
     void initMainWindow();
 
     platform::Platform& platform_;
-    SlotTable slots_;
+    model::SlotTable slots_;
     hotkeys::HotkeyFacility hotkeys_;
 };
 

@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "platform/program_entry.h"
 
 #include "app/main_form.h"
 #include "app/main_window.h"
@@ -8,22 +8,21 @@ namespace {
 
 class ReleaseSongPaths : public platform::ExitRoutine {
 public:
-    explicit ReleaseSongPaths(SlotTable& slots) : slots_(slots) {}
+    explicit ReleaseSongPaths(model::SlotTable& slots) : slots_(slots) {}
     void run() override { slots_.releaseSongPaths(); }
 
 private:
-    SlotTable& slots_;
+    model::SlotTable& slots_;
 };
 
 }  // namespace
+}  // namespace app
 
-void runProgram(platform::Platform& platform) {
-    MainWindow window(platform);
-    ReleaseSongPaths releaseSongPaths(window.slots());
+void platform::runProgram(Platform& platform) {
+    app::MainWindow window(platform);
+    app::ReleaseSongPaths releaseSongPaths(window.slots());
     platform.registerExitRoutine(releaseSongPaths);
-    platform.loadWindow(mainForm(), window);
+    platform.loadWindow(app::mainForm(), window);
     platform.messageLoop();
     platform.runExitRoutines();
 }
-
-}  // namespace app

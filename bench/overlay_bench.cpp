@@ -36,21 +36,19 @@ double medianMilliseconds(int rounds, Build build) {
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
         const LONGLONG start = now();
-        HRGN region = build();
+        const auto region = build();
         times.push_back(milliseconds(now() - start));
-        DeleteObject(region);
     }
     return bench::median(times);
 }
 
-HRGN pixelByPixel(const Image& image) {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
+platform::win32::ScopedGdiObject<HRGN> pixelByPixel(const Image& image) {
+    platform::win32::ScopedGdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
             if (image.pixel(x, y) != 0xFF00FF) {
-                HRGN pixel = CreateRectRgn(x, y, x + 1, y + 1);
-                CombineRgn(region, region, pixel, RGN_OR);
-                DeleteObject(pixel);
+                const platform::win32::ScopedGdiObject<HRGN> pixel(CreateRectRgn(x, y, x + 1, y + 1));
+                CombineRgn(region.get(), region.get(), pixel.get(), RGN_OR);
             }
     return region;
 }

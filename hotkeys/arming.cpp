@@ -1,52 +1,52 @@
 #include "hotkeys/arming.h"
 
-#include "app/texts.h"
 #include "hotkeys/key_code_text.h"
+#include "model/texts.h"
+#include "platform/key_codes.h"
 
 namespace hotkeys {
 namespace {
 
-constexpr int kEnter = 13;
 constexpr int kNoModifiers = 0;
 
-void releaseRows(platform::Platform& platform, HotkeyFacility& facility, const app::SlotTable& slots) {
-    for (int k = 1; k <= app::kRowCount; ++k) facility.unregisterHotkey(platform.mainWindow(), slots.row(k).hotkeyId);
+void releaseRows(platform::Platform& platform, HotkeyFacility& facility, const model::SlotTable& slots) {
+    for (int k = 1; k <= model::kRowCount; ++k) facility.unregisterHotkey(platform.mainWindow(), slots.row(k).hotkeyId);
 }
 
-void setKeyBoxesDisabled(platform::Platform& platform, const app::SlotTable& slots, bool disabled) {
-    for (int k = 1; k <= app::kRowCount; ++k) platform.setDisabled(slots.row(k).keyBox, disabled);
+void setKeyBoxesDisabled(platform::Platform& platform, const model::SlotTable& slots, bool disabled) {
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setDisabled(slots.row(k).keyBox, disabled);
 }
 
-void arm(platform::Platform& platform, HotkeyFacility& facility, app::SlotTable& slots) {
+void arm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots) {
     releaseRows(platform, facility, slots);
-    for (int k = 1; k <= app::kRowCount; ++k) {
+    for (int k = 1; k <= model::kRowCount; ++k) {
         const int key = keyCodeOfText(platform.text(slots.row(k).keyBox));
-        slots.row(k).hotkeyId = facility.registerHotkey(platform.mainWindow(), app::kHotkeyTarget, kNoModifiers, key);
+        slots.row(k).hotkeyId = facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget, kNoModifiers, key);
     }
     setKeyBoxesDisabled(platform, slots, true);
-    platform.setText(app::kStartButton, texts::kChangeHotkeys);
+    platform.setText(model::kStartButton, texts::kChangeHotkeys);
 }
 
-void disarm(platform::Platform& platform, HotkeyFacility& facility, const app::SlotTable& slots) {
+void disarm(platform::Platform& platform, HotkeyFacility& facility, const model::SlotTable& slots) {
     setKeyBoxesDisabled(platform, slots, false);
-    platform.setText(app::kStartButton, texts::kStart);
+    platform.setText(model::kStartButton, texts::kStart);
     releaseRows(platform, facility, slots);
 }
 
 }  // namespace
 
-void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, app::SlotTable& slots) {
-    if (platform.text(app::kStartButton) == texts::kStart)
+void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots) {
+    if (platform.text(model::kStartButton) == texts::kStart)
         arm(platform, facility, slots);
     else
         disarm(platform, facility, slots);
 }
 
-void startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, app::SlotTable& slots,
+void startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,
                         int keyCode) {
-    if (keyCode != kEnter) return;
+    if (keyCode != platform::kEnterKey) return;
     toggleHotkeys(platform, facility, slots);
-    platform.setFocus(app::kStartButton);
+    platform.setFocus(model::kStartButton);
 }
 
 }  // namespace hotkeys

@@ -1,14 +1,18 @@
 #include "hotkeys/dispatch.h"
 
-#include "restart/self_restart.h"
-
 namespace hotkeys {
 
-void dispatchHotkey(platform::Platform& platform, const app::SlotTable& slots, int identifier) {
-    if (identifier == 0) return;  // only a failed registration stores 0
-    for (int k = 1; k <= app::kRowCount; ++k)
-        if (identifier == slots.row(k).hotkeyId) platform.playMp3(1, {slots.row(k).songPath});
-    if (identifier == slots.escHotkeyId) restart::restoreButtonClicked(platform);
+Dispatched dispatchHotkey(platform::Platform& platform, const model::SlotTable& slots, int identifier) {
+    if (identifier == 0) return Dispatched::Nothing;  // only a failed registration stores 0
+    Dispatched result = Dispatched::Nothing;
+    for (int k = 1; k <= model::kRowCount; ++k) {
+        if (identifier == slots.row(k).hotkeyId) {
+            platform.playMp3(1, {slots.row(k).songPath});
+            result = Dispatched::Song;
+        }
+    }
+    if (identifier == slots.escHotkeyId) result = Dispatched::Restart;
+    return result;
 }
 
 }  // namespace hotkeys

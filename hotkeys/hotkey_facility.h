@@ -16,7 +16,6 @@ public:
     void unregisterHotkey(platform::WindowHandle window, int identifier);
 
     static constexpr int kFirstIdentifier = 33001;
-    int lastIdentifier() const { return counter_; }
 
 private:
     void hotkeyMessage(int identifier) override;

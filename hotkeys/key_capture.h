@@ -3,13 +3,13 @@
 // system's Caps Lock as the switch: a key pressed while Caps Lock is on is
 // recorded; while it is off, Caps Lock is switched on and the box left empty,
 // and the next press records. The pack name box switches Caps Lock off again.
-#include "app/slot_table.h"
+#include "model/slot_table.h"
 #include "platform/platform.h"
 
 namespace hotkeys {
 
 // Key-down notification of row `row`'s key box.
-void captureKeyCode(platform::Platform& platform, const app::SlotTable& slots, int row, int keyCode);
+void captureKeyCode(platform::Platform& platform, const model::SlotTable& slots, int row, int keyCode);
 
 // Got-focus notification of the pack name box.
 void releaseCapsLock(platform::Platform& platform);

@@ -8,18 +8,18 @@ constexpr int kOverlayTop = 20;
 constexpr int kSongLineHeight = 20;
 constexpr int kSettleMilliseconds = 10;
 
-void hideEverythingButTheSongs(platform::Platform& platform, const app::SlotTable& slots) {
-    for (int k = 1; k <= app::kRowCount; ++k) platform.setVisible(slots.row(k).rowLabel, false);
-    platform.setVisible(platform::label(14), false);
-    platform.setVisible(platform::label(15), false);
-    for (int k = 1; k <= app::kRowCount; ++k) platform.setVisible(app::keyBoxOf(k), false);
+void hideEverythingButTheSongs(platform::Platform& platform, const model::SlotTable& slots) {
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(slots.row(k).rowLabel, false);
+    platform.setVisible(model::kPackNameLabel, false);
+    platform.setVisible(model::kCreditLabel, false);
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(model::keyBoxOf(k), false);
     for (int n = 14; n <= 26; ++n) platform.setVisible(platform::editBox(n), false);
-    platform.setVisible(app::kPackNameBox, false);
-    for (int k = 1; k <= app::kRowCount; ++k) platform.setVisible(slots.row(k).browseButton, false);
-    platform.setVisible(app::kStartButton, false);
-    platform.setVisible(app::kSaveButton, false);
-    platform.setVisible(app::kLoadButton, false);
-    platform.setVisible(app::kPackList, false);
+    platform.setVisible(model::kPackNameBox, false);
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(slots.row(k).browseButton, false);
+    platform.setVisible(model::kStartButton, false);
+    platform.setVisible(model::kSaveButton, false);
+    platform.setVisible(model::kLoadButton, false);
+    platform.setVisible(model::kPackList, false);
 }
 
 }  // namespace
@@ -29,9 +29,9 @@ void shapeFromCapture(platform::Platform& platform) {
     platform.setWindowShape(picture, kOverlayColour);
 }
 
-void enterOverlay(platform::Platform& platform, const app::SlotTable& slots) {
-    platform.setLeft(app::kGameButton, 100);
-    platform.setTop(app::kGameButton, 200);
+void enterOverlay(platform::Platform& platform, const model::SlotTable& slots) {
+    platform.setLeft(model::kGameButton, 100);
+    platform.setTop(model::kGameButton, 200);
     platform.setWindowBackground(kOverlayColour);
     platform.setWindowBorderless();
     platform.setWindowMinimizeBox(false);
@@ -39,11 +39,11 @@ void enterOverlay(platform::Platform& platform, const app::SlotTable& slots) {
     platform.setWindowLeft(kOverlayLeft);
     platform.setWindowTop(kOverlayTop);
     hideEverythingButTheSongs(platform, slots);
-    for (int k = 1; k <= app::kRowCount; ++k) platform.setTop(slots.row(k).songLabel, (k - 1) * kSongLineHeight);
-    for (int k = 1; k <= app::kRowCount; ++k)
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setTop(slots.row(k).songLabel, (k - 1) * kSongLineHeight);
+    for (int k = 1; k <= model::kRowCount; ++k)
         platform.setText(slots.row(k).songLabel, platform.text(slots.row(k).songBox));
     shapeFromCapture(platform);  // with the game button still standing
-    platform.setVisible(app::kGameButton, false);
+    platform.setVisible(model::kGameButton, false);
     platform.delayWithEvents(kSettleMilliseconds);
     shapeFromCapture(platform);  // the shape that stays
 }

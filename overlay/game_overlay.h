@@ -4,14 +4,14 @@
 // the overlay colour becomes a hole. There is no way back but the restart.
 #include <cstdint>
 
-#include "app/slot_table.h"
+#include "model/slot_table.h"
 #include "platform/platform.h"
 
 namespace overlay {
 
 constexpr std::uint32_t kOverlayColour = 0xFF00FF;  // magenta, 0x00BBGGRR
 
-void enterOverlay(platform::Platform& platform, const app::SlotTable& slots);
+void enterOverlay(platform::Platform& platform, const model::SlotTable& slots);
 void shapeFromCapture(platform::Platform& platform);
 
 }  // namespace overlay

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/texts.h"
+#include "model/texts.h"
 
 namespace packs {
 

@@ -6,19 +6,19 @@
 
 namespace packs {
 
-void loadPackList(platform::Platform& platform, app::SlotTable& slots) {
+void loadPackList(platform::Platform& platform, model::SlotTable& slots) {
     const std::vector<std::string> names = listSections(platform);
-    platform.listClear(app::kPackList);
-    for (const std::string& name : names) platform.listAdd(app::kPackList, name);
-    if (!names.empty()) platform.listSelectPrefix(app::kPackList, names.front());
+    platform.listClear(model::kPackList);
+    for (const std::string& name : names) platform.listAdd(model::kPackList, name);
+    if (!names.empty()) platform.listSelectPrefix(model::kPackList, names.front());
     loadSelectedPack(platform, slots);
 }
 
-void loadSelectedPack(platform::Platform& platform, app::SlotTable& slots) {
-    const std::string name = platform.text(app::kPackList);
-    for (int k = 1; k <= app::kRowCount; ++k)
+void loadSelectedPack(platform::Platform& platform, model::SlotTable& slots) {
+    const std::string name = platform.text(model::kPackList);
+    for (int k = 1; k <= model::kRowCount; ++k)
         platform.setText(slots.row(k).keyBox, readSetting(platform, name, keyCodeKey(k)));
-    for (int k = 1; k <= app::kRowCount; ++k) {
+    for (int k = 1; k <= model::kRowCount; ++k) {
         std::string path = readSetting(platform, name, songPathKey(k));
         const std::string shown = fileNameOfPath(path);
         slots.setSongPath(k, std::move(path));

@@ -6,9 +6,9 @@ namespace packs {
 
 std::string fileNameOfPath(const std::string& path) { return ansi::afterLastBackslash(path); }
 
-void chooseSongFile(platform::Platform& platform, app::SlotTable& slots, int row) {
-    if (!platform.showOpenDialog(app::kSongDialog)) return;
-    std::string path = platform.dialogFileName(app::kSongDialog);
+void chooseSongFile(platform::Platform& platform, model::SlotTable& slots, int row) {
+    if (!platform.showOpenDialog(model::kSongDialog)) return;
+    std::string path = platform.dialogFileName(model::kSongDialog);
     const std::string shown = fileNameOfPath(path);
     slots.setSongPath(row, std::move(path));
     platform.setText(slots.row(row).songBox, shown);

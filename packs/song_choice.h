@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/slot_table.h"
+#include "model/slot_table.h"
 #include "platform/platform.h"
 
 namespace packs {
@@ -12,6 +12,6 @@ std::string fileNameOfPath(const std::string& path);
 
 // Click of a row's browse button: the shared open-file dialog picks the row's
 // song; a confirmed choice becomes its song path and fills its song box.
-void chooseSongFile(platform::Platform& platform, app::SlotTable& slots, int row);
+void chooseSongFile(platform::Platform& platform, model::SlotTable& slots, int row);
 
 }  // namespace packs

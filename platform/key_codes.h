@@ -5,6 +5,15 @@
 
 namespace platform {
 
+// Virtual-key codes the program names.
+constexpr int kTabKey = 9;
+constexpr int kEnterKey = 13;
+constexpr int kShiftKey = 16;
+constexpr int kControlKey = 17;
+constexpr int kAltKey = 18;
+constexpr int kCapsLockKey = 20;
+constexpr int kEscKey = 27;
+
 constexpr int kModifierCtrl = 1;
 constexpr int kModifierShift = 2;
 constexpr int kModifierAlt = 4;

@@ -62,7 +62,6 @@ public:
 
     // Controls.
     virtual WindowHandle mainWindow() = 0;
-    virtual WindowHandle windowHandle(ControlId control) = 0;
     virtual std::string text(ControlId control) = 0;
     virtual void setText(ControlId control, const std::string& text) = 0;
     virtual void setDisabled(ControlId control, bool disabled) = 0;

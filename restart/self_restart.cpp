@@ -1,6 +1,6 @@
 #include "restart/self_restart.h"
 
-#include "app/texts.h"
+#include "model/texts.h"
 #include "platform/ansi_text.h"
 
 namespace restart {

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Runs every test: the native unit tests (plain, then under AddressSanitizer
+# Runs every test: the check of the folders' layers, the native unit tests (plain, then under AddressSanitizer
 # and UndefinedBehaviorSanitizer), a bounded fuzzing run of every reader of
 # outside bytes, then the real player.exe under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+
+echo "== layers: no folder includes one above it, none include each other"
+python3 "$root/tools/check_layers.py" "$root"
+
 "$root/scripts/build.sh"
 jobs=$(nproc)
 

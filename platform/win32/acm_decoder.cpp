@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/win32/trace.h"
+
 namespace platform {
 namespace win32 {
 namespace {
@@ -35,7 +37,8 @@ bool AcmDecoder::open(const mp3::FrameHeader& f) {
     pcm_.nBlockAlign = static_cast<WORD>(f.channels * 2);
     pcm_.nAvgBytesPerSec = pcm_.nSamplesPerSec * pcm_.nBlockAlign;
     MPEGLAYER3WAVEFORMAT compressed = compressedFormat(f);
-    if (acmStreamOpen(&stream_, nullptr, &compressed.wfx, &pcm_, nullptr, 0, 0, 0) != 0) {
+    if (const MMRESULT result = acmStreamOpen(&stream_, nullptr, &compressed.wfx, &pcm_, nullptr, 0, 0, 0)) {
+        traceFailure("acmStreamOpen", result);
         stream_ = nullptr;
         return false;
     }
@@ -49,7 +52,9 @@ bool AcmDecoder::open(const mp3::FrameHeader& f) {
     header_.cbSrcLength = kSourceBytes;
     header_.pbDst = decoded_.data();
     header_.cbDstLength = decodedBytes;
-    prepared_ = acmStreamPrepareHeader(stream_, &header_, 0) == 0;
+    const MMRESULT prepared = acmStreamPrepareHeader(stream_, &header_, 0);
+    if (prepared) traceFailure("acmStreamPrepareHeader", prepared);
+    prepared_ = prepared == 0;
     started_ = false;
     if (!prepared_) close();
     return prepared_;

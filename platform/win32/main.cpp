@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include "app/program.h"
+#include "platform/program_entry.h"
 #include "platform/win32/win32_platform.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     platform::win32::Win32Platform platform(instance);
-    app::runProgram(platform);
+    platform::runProgram(platform);
     return 0;
 }

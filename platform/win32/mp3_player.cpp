@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "platform/mp3/mp3_frames.h"
-#include "platform/mp3/play_request.h"
+#include "platform/mp3/playlist.h"
 #include "platform/win32/acm_decoder.h"
+#include "platform/win32/scoped.h"
+#include "platform/win32/trace.h"
 
 namespace platform {
 namespace win32 {
@@ -25,13 +27,11 @@ LONGLONG now() {
 // its number. Shared by both; the last to let go frees it.
 struct Mp3Player::Channel {
     Channel() { InitializeCriticalSection(&lock); }
-    ~Channel() {
-        DeleteCriticalSection(&lock);
-        CloseHandle(wake);
-    }
+    ~Channel() { DeleteCriticalSection(&lock); }
 
     CRITICAL_SECTION lock;
-    HANDLE wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    ScopedHandle wakeEvent{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
+    const HANDLE wake = wakeEvent.get();
     std::optional<mp3::PlayRequest> pending;
     unsigned long generation = 0;
     bool quit = false;
@@ -68,17 +68,13 @@ public:
     Playback(Channel& channel, unsigned long generation, WaveDevice& device)
         : channel_(channel), generation_(generation), device_(device) {}
 
-    Outcome play(const mp3::PlayRequest& request) {
-        for (int round = 0; request.endless() || round < request.repetitions; ++round) {
-            bool anyPlayed = false;
-            for (const std::string& file : request.files) {
-                const Outcome outcome = playFile(file);
-                if (outcome == Outcome::Replaced) return outcome;
-                anyPlayed |= outcome == Outcome::Played;
-            }
-            if (!anyPlayed) break;  // nothing in the list plays: do not spin without end
+    void play(const mp3::PlayRequest& request) {
+        mp3::Playlist playlist(request);
+        while (const std::string* file = playlist.next()) {
+            const Outcome outcome = playFile(*file);
+            if (outcome == Outcome::Replaced) return;
+            playlist.played(outcome == Outcome::Played);
         }
-        return Outcome::Played;
     }
 
 private:
@@ -165,14 +161,13 @@ void Mp3Player::play(int count, const std::vector<std::string>& files) {
         channel_ = new Channel;
         // A small stack: the player's thread decodes a frame at a time.
         constexpr SIZE_T kStackReservation = 256 * 1024;
-        HANDLE thread = CreateThread(nullptr, kStackReservation, &playerThread, channel_,
-                                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-        if (!thread) {
+        const ScopedHandle thread(CreateThread(nullptr, kStackReservation, &playerThread, channel_,
+                                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+        if (!traced(static_cast<bool>(thread), "CreateThread", "player")) {
             delete channel_;
             channel_ = nullptr;
             return;
         }
-        CloseHandle(thread);
     }
     EnterCriticalSection(&channel_->lock);
     channel_->pending = mp3::planPlay(count, files);

@@ -2,21 +2,21 @@
 
 #include <cstring>
 
+#include "platform/win32/trace.h"
+
 namespace platform {
 namespace win32 {
 
-WaveDevice::~WaveDevice() {
-    close();
-    if (played_) CloseHandle(played_);
-}
+WaveDevice::~WaveDevice() { close(); }
 
 bool WaveDevice::ready(const WAVEFORMATEX& format) {
     if (out_ && std::memcmp(&format_, &format, sizeof format) == 0) return true;
     close();
-    if (!played_) played_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!played_) played_.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
     WAVEFORMATEX wanted = format;
-    if (waveOutOpen(&out_, WAVE_MAPPER, &wanted, reinterpret_cast<DWORD_PTR>(played_), 0, CALLBACK_EVENT) !=
-        MMSYSERR_NOERROR) {
+    if (const MMRESULT result =
+            waveOutOpen(&out_, WAVE_MAPPER, &wanted, reinterpret_cast<DWORD_PTR>(played_.get()), 0, CALLBACK_EVENT)) {
+        traceFailure("waveOutOpen", result);
         out_ = nullptr;
         return false;
     }
@@ -27,7 +27,8 @@ bool WaveDevice::ready(const WAVEFORMATEX& format) {
         buffers_[i] = {};
         buffers_[i].lpData = storage_[i].data();
         buffers_[i].dwBufferLength = bytes;
-        waveOutPrepareHeader(out_, &buffers_[i], sizeof(WAVEHDR));
+        if (const MMRESULT result = waveOutPrepareHeader(out_, &buffers_[i], sizeof(WAVEHDR)))
+            traceFailure("waveOutPrepareHeader", result);
         buffers_[i].dwFlags |= WHDR_DONE;  // free until written
     }
     return true;
@@ -62,7 +63,10 @@ bool WaveDevice::allPlayed() const {
 void WaveDevice::write(WAVEHDR& buffer, std::size_t bytes) {
     buffer.dwBufferLength = static_cast<DWORD>(bytes);
     buffer.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-    waveOutWrite(out_, &buffer, sizeof(WAVEHDR));
+    if (const MMRESULT result = waveOutWrite(out_, &buffer, sizeof(WAVEHDR))) {
+        traceFailure("waveOutWrite", result);
+        buffer.dwFlags |= WHDR_DONE;  // it never went out: free again
+    }
 }
 
 }  // namespace win32

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/win32/scoped.h"
+
 namespace platform {
 namespace win32 {
 
@@ -32,12 +34,12 @@ public:
     std::size_t bufferBytes() const { return storage_[0].size(); }
     void write(WAVEHDR& buffer, std::size_t bytes);
     // Signalled whenever the device has played a buffer.
-    HANDLE bufferPlayed() const { return played_; }
+    HANDLE bufferPlayed() const { return played_.get(); }
 
 private:
     HWAVEOUT out_ = nullptr;
     WAVEFORMATEX format_ = {};
-    HANDLE played_ = nullptr;
+    ScopedHandle played_;
     WAVEHDR buffers_[kBuffers] = {};
     std::vector<char> storage_[kBuffers];
 };

@@ -1,9 +1,42 @@
-// The keyboard state, synthetic Caps Lock presses and the wait that keeps
-// handling window messages.
+// The keyboard, the message loop and the wait that keeps handling window
+// messages: every key-down of a control is routed before it is translated.
+#include "platform/key_codes.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
 namespace win32 {
+namespace {
+
+bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+
+int heldModifiers() {
+    return (held(VK_CONTROL) ? kModifierCtrl : 0) | (held(VK_SHIFT) ? kModifierShift : 0) |
+           (held(VK_MENU) ? kModifierAlt : 0);
+}
+
+}  // namespace
+
+void Win32Platform::messageLoop() {
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) dispatch(message);
+}
+
+void Win32Platform::dispatch(MSG& message) {
+    if (preTranslate(message)) return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+bool Win32Platform::preTranslate(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    ControlId id{};
+    if (!events_ || !designOf(message.hwnd, id)) return false;
+    return !routeKeyDown(*this, *events_, id, static_cast<int>(message.wParam), heldModifiers());
+}
+
+void Win32Platform::moveFocus(bool backwards) {
+    if (HWND next = GetNextDlgTabItem(main_, GetFocus(), backwards)) SetFocus(next);
+}
 
 bool Win32Platform::isCapsLockOn() {
     BYTE state[256] = {};
@@ -28,7 +61,7 @@ void Win32Platform::delayWithEvents(int milliseconds) {
                 quitPending = true;
                 break;
             }
-            ++messagesProcessed_;
+            ++messagesHandled_;
             dispatch(message);
         }
         // Elapsed time by unsigned difference, so the wait also ends across the tick count's wrap.

@@ -1,31 +1,47 @@
 #pragma once
+// The real platform: Win32 standard controls as child windows of one main
+// window, the system's hot keys, profile functions, dialogs and processes,
+// and the ACM + waveOut MP3 player. Each job's calls live in a file of its own.
 #include <windows.h>
 
 #include <map>
 #include <vector>
 
 #include "platform/exit_routines.h"
+#include "platform/key_routing.h"
 #include "platform/platform.h"
 #include "platform/win32/mp3_player.h"
+#include "platform/win32/scoped.h"
 
 namespace platform {
 namespace win32 {
 
-class Win32Platform : public Platform {
+class Win32Platform : public Platform, private KeyRoutingWindow {
 public:
     // Fixes the run directory and executable name and makes the run
     // directory the current directory.
     explicit Win32Platform(HINSTANCE instance);
 
+    // win32_processes.cpp
     std::string runDirectory() override { return runDirectory_; }
     std::string executableName() override { return executableName_; }
     void registerExitRoutine(ExitRoutine& routine) override { exitRoutines_.add(routine); }
     void runExitRoutines() override { exitRoutines_.runAll(); }
-    void loadWindow(const FormSpec& form, WindowEvents& events) override;
-    void messageLoop() override;
+    bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
+    unsigned currentProcessId() override;
+    bool terminateProcess(unsigned processId) override;
 
+    // win32_window.cpp
+    void loadWindow(const FormSpec& form, WindowEvents& events) override;
     WindowHandle mainWindow() override { return reinterpret_cast<WindowHandle>(main_); }
-    WindowHandle windowHandle(ControlId control) override { return reinterpret_cast<WindowHandle>(hwnd(control)); }
+    void setWindowBackground(std::uint32_t colour) override;
+    void setWindowBorderless() override;
+    void setWindowMinimizeBox(bool present) override;
+    void setWindowStateNormal() override;
+    void setWindowLeft(int left) override;
+    void setWindowTop(int top) override;
+
+    // win32_controls.cpp
     std::string text(ControlId control) override;
     void setText(ControlId control, const std::string& text) override;
     void setDisabled(ControlId control, bool disabled) override;
@@ -33,59 +49,52 @@ public:
     void setLeft(ControlId control, int left) override;
     void setTop(ControlId control, int top) override;
     void setFocus(ControlId control) override;
-
-    // win32_keyboard.cpp
-    bool isCapsLockOn() override;
-    void pressCapsLock() override;
-    void delayWithEvents(int milliseconds) override;
-
-    // win32_window.cpp
-    void setWindowBackground(std::uint32_t colour) override;
-    void setWindowBorderless() override;
-    void setWindowMinimizeBox(bool present) override;
-    void setWindowStateNormal() override;
-    void setWindowLeft(int left) override;
-    void setWindowTop(int top) override;
-    Image captureWindow() override;
-    void setWindowShape(const Image& picture, std::uint32_t transparent) override;
-
-    bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
-    bool unregisterHotKey(WindowHandle window, int identifier) override;
-    void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;
-    void sendFeedback(ControlId target, int first, int second) override;
-
-    // win32_dialog.cpp
-    bool showOpenDialog(ControlId dialog) override;
-    std::string dialogFileName(ControlId dialog) override { return dialogFileNames_[dialog.number]; }
-
-    // win32_processes.cpp
-    bool fileExists(const std::string& name) override;
-    bool writeFile(const std::string& path, const std::string& bytes) override;
-    bool copyFile(const std::string& from, const std::string& to) override;
-    std::string shortPathName(const std::string& name) override;
-    bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
-    unsigned currentProcessId() override;
-    bool terminateProcess(unsigned processId) override;
-
-    // win32_profile.cpp
-    std::string getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
-                                 const std::string& path) override;
-    bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
-                            const std::string& path) override;
-    std::vector<std::string> getProfileSectionNames(std::size_t bufferSize, const std::string& path) override;
     int listCount(ControlId list) override;
     std::string listItem(ControlId list, int index) override;
     void listAdd(ControlId list, const std::string& text) override;
     void listClear(ControlId list) override;
     void listSelectPrefix(ControlId list, const std::string& prefix) override;
+
+    // win32_keyboard.cpp: the keyboard, the message loop and the waits.
+    void messageLoop() override;
+    bool isCapsLockOn() override;
+    void pressCapsLock() override;
+    void delayWithEvents(int milliseconds) override;
+
+    // win32_hotkeys.cpp
+    bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
+    bool unregisterHotKey(WindowHandle window, int identifier) override;
+    void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;
+    void sendFeedback(ControlId target, int first, int second) override;
+
+    // win32_dialogs.cpp
+    bool showOpenDialog(ControlId dialog) override;
+    std::string dialogFileName(ControlId dialog) override { return dialogFileNames_[dialog.number]; }
     void messageBox(const std::string& text, const std::string& caption) override;
 
+    // win32_files.cpp: files, and profile files through the system's functions.
+    bool fileExists(const std::string& name) override;
+    bool writeFile(const std::string& path, const std::string& bytes) override;
+    bool copyFile(const std::string& from, const std::string& to) override;
+    std::string shortPathName(const std::string& name) override;
+    std::string getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
+                                 const std::string& path) override;
+    bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
+                            const std::string& path) override;
+    std::vector<std::string> getProfileSectionNames(std::size_t bufferSize, const std::string& path) override;
+
+    // win32_drawing.cpp
+    Image captureWindow() override;
+    void setWindowShape(const Image& picture, std::uint32_t transparent) override;
+
+    // mp3_player.cpp
     void playMp3(int count, const std::vector<std::string>& files) override { player_.play(count, files); }
 
 private:
     static LRESULT CALLBACK mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK hookProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK labelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static Win32Platform* single;  // the program has one platform and one window
 
     LRESULT handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT colourControl(HDC dc, HWND control, bool editing);
@@ -96,6 +105,8 @@ private:
     // True when the key message has been consumed and must not go on.
     bool preTranslate(const MSG& message);
     void dispatch(MSG& message);
+    void moveFocus(bool backwards) override;
+    unsigned long messagesHandled() const override { return messagesHandled_; }
 
     HINSTANCE instance_;
     std::string runDirectory_;
@@ -105,16 +116,15 @@ private:
     WindowEvents* events_ = nullptr;
     HWND main_ = nullptr;
     std::map<int, HWND> controls_;  // by control identifier
-    HFONT font_ = nullptr;      // the controls'
-    HFONT songFont_ = nullptr;  // the song labels': the default GUI font
-    HBRUSH whiteBrush_ = nullptr;
-    HBRUSH background_ = nullptr;  // set by the overlay; the class's COLOR_BTNFACE until then
+    ScopedGdiObject<HFONT> font_;      // the controls'
+    ScopedGdiObject<HFONT> songFont_;  // the song labels': the default GUI font
+    ScopedGdiObject<HBRUSH> background_;  // set by the overlay; the class's COLOR_BTNFACE until then
     HotkeyHook* hotkeyHook_ = nullptr;
     WNDPROC previousMainProcedure_ = nullptr;
     WNDPROC labelClassProcedure_ = nullptr;
-    unsigned long messagesProcessed_ = 0;
+    unsigned long messagesHandled_ = 0;  // by the waits, for the key-down rule
     std::map<int, std::string> dialogFileNames_;  // by dialog number
-    Mp3Player player_;  // by the waits, for the key-down rule
+    Mp3Player player_;
 };
 
 }  // namespace win32

@@ -1,34 +1,28 @@
+// Process life: the run directory and executable name, other programs
+// started, processes ended.
+#include "platform/ansi_text.h"
+#include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
 namespace win32 {
+namespace {
 
-bool Win32Platform::fileExists(const std::string& name) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(name.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return true;
-}
+constexpr int kModulePathSize = 260;
+constexpr DWORD kInputIdleWait = 1000;
 
-bool Win32Platform::writeFile(const std::string& path, const std::string& bytes) {
-    if (path.empty()) return false;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
-    return CloseHandle(file) && ok;
-}
+}  // namespace
 
-bool Win32Platform::copyFile(const std::string& from, const std::string& to) {
-    return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
-}
+Win32Platform* Win32Platform::single = nullptr;
 
-std::string Win32Platform::shortPathName(const std::string& name) {
-    char buffer[256] = {};
-    const DWORD length = GetShortPathNameA(name.c_str(), buffer, 255);
-    return length > 0 && length < 255 ? std::string(buffer, length) : std::string();
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+    single = this;
+    char path[kModulePathSize] = {};
+    traced(GetModuleFileNameA(nullptr, path, kModulePathSize) != 0, "GetModuleFileNameA");
+    runDirectory_ = ansi::beforeLastBackslash(path);
+    executableName_ = ansi::afterLastBackslash(path);
+    // With the backslash, so that a drive's root folder is meant, not its current folder.
+    traced(SetCurrentDirectoryA((runDirectory_ + "\\").c_str()) != FALSE, "SetCurrentDirectoryA", runDirectory_);
 }
 
 bool Win32Platform::runHidden(const std::string& commandLine, const std::string& workingDirectory) {
@@ -38,23 +32,22 @@ bool Win32Platform::runHidden(const std::string& commandLine, const std::string&
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started = {};
     std::string line = commandLine;  // CreateProcessA may write into it
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup, &started))
+    if (!traced(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                               workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                               &started) != FALSE,
+                "CreateProcessA", commandLine))
         return false;
-    WaitForInputIdle(started.hProcess, 1000);
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
+    const ScopedHandle process(started.hProcess), thread(started.hThread);
+    WaitForInputIdle(process.get(), kInputIdleWait);
     return true;
 }
 
 unsigned Win32Platform::currentProcessId() { return GetCurrentProcessId(); }
 
 bool Win32Platform::terminateProcess(unsigned processId) {
-    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
-    if (!process) return false;
-    const bool ended = TerminateProcess(process, 0) == TRUE;
-    CloseHandle(process);
-    return ended;
+    const ScopedHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+    if (!traced(static_cast<bool>(process), "OpenProcess")) return false;
+    return traced(TerminateProcess(process.get(), 0) == TRUE, "TerminateProcess");
 }
 
 }  // namespace win32

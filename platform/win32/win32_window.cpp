@@ -1,17 +1,126 @@
-// Settings of the main window itself: background, frame, place, picture and shape.
+// The main window itself: its class, its creation from the form, its
+// procedure, and the settings the overlay changes.
+#include "platform/coordinates.h"
+#include "platform/win32/control_ids.h"
+#include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/window_region.h"
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
 
 namespace platform {
 namespace win32 {
+namespace {
+
+constexpr UINT kListItemSelected = WM_APP + 1;  // posted after CBN_SELENDOK
+
+HICON loadIcon(HINSTANCE instance, const std::string& resource, int sizeMetric) {
+    const int size = GetSystemMetrics(sizeMetric);
+    HICON icon = static_cast<HICON>(LoadImageA(instance, resource.c_str(), IMAGE_ICON, size, size, 0));
+    traced(icon != nullptr, "LoadImageA", resource);
+    return icon;
+}
+
+// 12-pixel characters, so that 快捷键10 fits its 48-pixel label.
+HFONT controlFont() {
+    LOGFONTA face = {};
+    face.lfHeight = -12;
+    face.lfWeight = FW_NORMAL;
+    face.lfCharSet = GB2312_CHARSET;
+    lstrcpyA(face.lfFaceName, "SimSun");
+    return CreateFontIndirectA(&face);
+}
+
+// The default GUI font without smoothing: blended edges over the overlay
+// colour would stay behind as a pink fringe around the song names.
+HFONT songFont() {
+    LOGFONTA gui = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+    gui.lfQuality = NONANTIALIASED_QUALITY;
+    return CreateFontIndirectA(&gui);
+}
+
+}  // namespace
+
+void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
+    form_ = &form;
+    events_ = &events;
+    font_.reset(controlFont());
+    songFont_.reset(songFont());
+
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Win32Platform::mainProcedure;
+    windowClass.hInstance = instance_;
+    windowClass.hIcon = loadIcon(instance_, form.iconResource, SM_CXICON);
+    windowClass.hIconSm = loadIcon(instance_, form.iconResource, SM_CXSMICON);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kMainWindowClass;
+    traced(RegisterClassExA(&windowClass) != 0, "RegisterClassExA");
+
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - form.width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - form.height) / 2;
+    main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, kMainWindowClass, form.title.c_str(),
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top, form.width,
+                            form.height, nullptr, nullptr, instance_, nullptr);
+    if (!traced(main_ != nullptr, "CreateWindowExA", "main window")) return;
+    SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
+    SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
+    for (const ControlSpec& design : form.controls) createControl(design);
+    // Tab follows the order of the child windows: the tab stops go last, in tab order.
+    for (ControlId id : form.tabOrder)
+        SetWindowPos(hwnd(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    events.created();
+    SetWindowPos(main_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    UpdateWindow(main_);
+}
+
+LRESULT CALLBACK Win32Platform::mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return single->handleMain(window, message, wParam, lParam);
+}
+
+LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND: {
+            ControlId id{};
+            if (!events_ || !designOf(reinterpret_cast<HWND>(lParam), id)) break;
+            const WORD code = HIWORD(wParam);
+            if (id.kind == ControlKind::Button && code == BN_CLICKED) events_->clicked(id);
+            if (id.kind == ControlKind::EditBox && code == EN_SETFOCUS) events_->gotFocus(id);
+            // Posted, so that the list's text is the chosen entry's when the event runs.
+            if (id.kind == ControlKind::ComboBox && code == CBN_SELENDOK)
+                PostMessageA(main_, kListItemSelected, 0, lParam);
+            return 0;
+        }
+        case kListItemSelected: {
+            ControlId id{};
+            if (events_ && designOf(reinterpret_cast<HWND>(lParam), id)) events_->listItemSelected(id);
+            return 0;
+        }
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC: {
+            const LRESULT brush = colourControl(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam),
+                                                message == WM_CTLCOLOREDIT);
+            if (brush) return brush;
+            break;
+        }
+        case WM_ERASEBKGND:
+            if (background_) {
+                RECT area;
+                GetClientRect(window, &area);
+                FillRect(reinterpret_cast<HDC>(wParam), &area, background_.get());
+                return TRUE;
+            }
+            break;
+        case WM_HELP: return TRUE;  // F1 opens no help
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
 
 void Win32Platform::setWindowBackground(std::uint32_t colour) {
-    if (background_) DeleteObject(background_);
-    background_ = CreateSolidBrush(colour);
+    background_.reset(CreateSolidBrush(colour));
+    traced(static_cast<bool>(background_), "CreateSolidBrush");
     RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
@@ -37,64 +146,13 @@ void Win32Platform::setWindowStateNormal() {
 void Win32Platform::setWindowLeft(int left) {
     RECT area;
     GetWindowRect(main_, &area);
-    SetWindowPos(main_, nullptr, std::clamp(left, -32627, 32627), area.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(main_, nullptr, clampCoordinate(left), area.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Platform::setWindowTop(int top) {
     RECT area;
     GetWindowRect(main_, &area);
-    SetWindowPos(main_, nullptr, area.left, std::clamp(top, -32627, 32627), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-Image Win32Platform::captureWindow() {
-    Image picture;
-    RECT area;
-    if (!GetWindowRect(main_, &area)) return picture;
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return picture;
-    HDC window = GetWindowDC(main_);
-    HDC memory = CreateCompatibleDC(window);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && bits) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY)) {
-            GdiFlush();
-            const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-            picture.width = width;
-            picture.height = height;
-            picture.bgr.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-            for (int y = 0; y < height; ++y)
-                std::memcpy(&picture.bgr[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3],
-                            static_cast<const BYTE*>(bits) + static_cast<std::size_t>(y) * stride,
-                            static_cast<std::size_t>(width) * 3);
-        }
-        SelectObject(memory, old);
-    }
-    if (bitmap) DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(main_, window);
-    return picture;
-}
-
-void Win32Platform::setWindowShape(const Image& picture, std::uint32_t transparent) {
-    if (picture.width <= 0 || picture.height <= 0) return;
-    // The colour as the screen, and so the picture, can hold it: on a display
-    // of fewer than 24 bits magenta comes back rounded.
-    HDC screen = GetDC(nullptr);
-    const COLORREF held = GetNearestColor(screen, transparent);
-    ReleaseDC(nullptr, screen);
-    HRGN region = regionOfRuns(keptRuns(picture, held == CLR_INVALID ? transparent : held));
-    if (!region) return;
-    if (!SetWindowRgn(main_, region, TRUE)) DeleteObject(region);  // the system owns it once set
+    SetWindowPos(main_, nullptr, area.left, clampCoordinate(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace win32

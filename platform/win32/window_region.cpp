@@ -6,8 +6,10 @@ namespace platform {
 namespace win32 {
 namespace {
 
+using Region = ScopedGdiObject<HRGN>;
+
 // The region of runs [first, last), all of one band of rows.
-HRGN bandRegion(const std::vector<Run>& runs, std::size_t first, std::size_t last, std::vector<char>& data) {
+Region bandRegion(const std::vector<Run>& runs, std::size_t first, std::size_t last, std::vector<char>& data) {
     const std::size_t count = last - first;
     data.resize(sizeof(RGNDATAHEADER) + sizeof(RECT) * count);
     auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
@@ -22,40 +24,35 @@ HRGN bandRegion(const std::vector<Run>& runs, std::size_t first, std::size_t las
     }
     *header = RGNDATAHEADER{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(count),
                             static_cast<DWORD>(count * sizeof(RECT)), bounds};
-    return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
+    return Region(
+        ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data())));
 }
 
 }  // namespace
 
-HRGN regionOfRuns(const std::vector<Run>& runs) {
+ScopedGdiObject<HRGN> regionOfRuns(const std::vector<Run>& runs) {
     // A region per row, then joined pairwise like a merge sort: each join
     // costs the size of its two halves, so the whole stays near linear even
     // where the system adds rectangles to a region one at a time.
-    std::vector<HRGN> parts;
+    std::vector<Region> parts;
     std::vector<char> data;
     for (std::size_t first = 0; first < runs.size();) {
         std::size_t last = first;
         while (last < runs.size() && runs[last].y == runs[first].y) ++last;
         parts.push_back(bandRegion(runs, first, last, data));
+        if (!parts.back()) return Region();
         first = last;
     }
-    bool failed = std::find(parts.begin(), parts.end(), nullptr) != parts.end();
-    while (parts.size() > 1 && !failed) {
-        std::vector<HRGN> joined;
+    while (parts.size() > 1) {
+        std::vector<Region> joined;
         for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-            failed |= CombineRgn(parts[i], parts[i], parts[i + 1], RGN_OR) == ERROR;
-            DeleteObject(parts[i + 1]);
-            joined.push_back(parts[i]);
+            if (CombineRgn(parts[i].get(), parts[i].get(), parts[i + 1].get(), RGN_OR) == ERROR) return Region();
+            joined.push_back(std::move(parts[i]));
         }
-        if (parts.size() % 2) joined.push_back(parts.back());
+        if (parts.size() % 2) joined.push_back(std::move(parts.back()));
         parts.swap(joined);
     }
-    if (failed) {
-        for (HRGN part : parts)
-            if (part) DeleteObject(part);
-        return nullptr;
-    }
-    return parts.empty() ? CreateRectRgn(0, 0, 0, 0) : parts.front();
+    return parts.empty() ? Region(CreateRectRgn(0, 0, 0, 0)) : std::move(parts.front());
 }
 
 }  // namespace win32

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texts.h"
+#include "model/texts.h"
 #include "sim_fixture.h"
 
 namespace {
 
-using app::kStartButton;
+using model::kStartButton;
 
 class Arming : public LoadedWindow {
 protected:

@@ -22,7 +22,7 @@ protected:
 TEST_F(Dispatch, TheEscIdentifierRestartsInBothArmingStates) {
     sim.pressHotkey(27);
     EXPECT_EQ(sim.terminatedProcesses().size(), 1u);
-    sim.click(app::kStartButton);  // released
+    sim.click(model::kStartButton);  // released
     sim.pressHotkey(27);
     EXPECT_EQ(sim.terminatedProcesses().size(), 2u);
     EXPECT_EQ(sim.startedPrograms().size(), 2u);
@@ -33,13 +33,13 @@ class Playback : public Dispatch {
 protected:
     void SetUp() override {
         Dispatch::SetUp();
-        sim.click(app::kStartButton);  // release
+        sim.click(model::kStartButton);  // release
         sim.setText(platform::editBox(1), "112");
         sim.setText(platform::editBox(2), "113");
         sim.setText(platform::editBox(3), "114");
         slots.setSongPath(1, song("row1.mp3"));
         slots.setSongPath(2, song("long3s.mp3"));
-        sim.click(app::kStartButton);  // arm
+        sim.click(model::kStartButton);  // arm
     }
     // The songs folder as the sim's D: drive.
     std::string song(const std::string& name) {

@@ -12,7 +12,7 @@ class KeyCapture : public LoadedWindow {
 protected:
     void SetUp() override {
         load();
-        sim.click(app::kStartButton);  // released: the key boxes take keys
+        sim.click(model::kStartButton);  // released: the key boxes take keys
     }
 };
 
@@ -47,10 +47,10 @@ TEST_F(KeyCapture, AKeyHeldThroughTheWholeWaitLeavesNoCharacterEither) {
     sim.setCapsLock(true);
     sim.holdKeyIn(editBox(2), 'B');  // no message at all is handled during the wait
     EXPECT_EQ(sim.text(editBox(2)), "66");
-    sim.setFocus(app::kPackNameBox);  // a box that is no key box types as usual
+    sim.setFocus(model::kPackNameBox);  // a box that is no key box types as usual
     sim.messageLoop();
-    sim.holdKeyIn(app::kPackNameBox, 'B');
-    EXPECT_EQ(sim.text(app::kPackNameBox), "b");
+    sim.holdKeyIn(model::kPackNameBox, 'B');
+    EXPECT_EQ(sim.text(model::kPackNameBox), "b");
 }
 
 TEST_F(KeyCapture, EnterRecordsThirteenAndMovesToTheNextRow) {
@@ -59,7 +59,7 @@ TEST_F(KeyCapture, EnterRecordsThirteenAndMovesToTheNextRow) {
     EXPECT_EQ(sim.text(editBox(5)), "13");
     EXPECT_EQ(sim.focus(), editBox(6));
     sim.typeKeyIn(editBox(13), 13);
-    EXPECT_EQ(sim.focus(), app::kStartButton);
+    EXPECT_EQ(sim.focus(), model::kStartButton);
     EXPECT_EQ(hotkeys::nextRowTarget(1), editBox(2));
     EXPECT_EQ(hotkeys::nextRowTarget(12), editBox(13));
 }
@@ -129,17 +129,17 @@ TEST_F(KeyCapture, EscIsAHotKeyAndNeverRecorded) {
 
 TEST_F(KeyCapture, ThePackNameBoxReleasesCapsLockOnlyWhenItIsOn) {
     sim.setCapsLock(true);
-    sim.setFocus(app::kPackNameBox);
+    sim.setFocus(model::kPackNameBox);
     sim.messageLoop();
     EXPECT_FALSE(sim.isCapsLockOn());
     EXPECT_EQ(sim.capsLockPresses(), 1);
     sim.setFocus(editBox(1));
-    sim.setFocus(app::kPackNameBox);
+    sim.setFocus(model::kPackNameBox);
     sim.messageLoop();
     EXPECT_FALSE(sim.isCapsLockOn());
     EXPECT_EQ(sim.capsLockPresses(), 1);
     sim.typeKey('A');
-    EXPECT_EQ(sim.text(app::kPackNameBox), "a");  // typed as usual
+    EXPECT_EQ(sim.text(model::kPackNameBox), "a");  // typed as usual
 }
 
 TEST_F(KeyCapture, ThirteenKeysThenEnterArmWithoutTheMouse) {
@@ -150,14 +150,14 @@ TEST_F(KeyCapture, ThirteenKeysThenEnterArmWithoutTheMouse) {
         sim.typeKey(9);
     }
     for (int k = 1; k <= 13; ++k) EXPECT_EQ(sim.text(editBox(k)), std::to_string(111 + k));
-    EXPECT_EQ(sim.focus(), app::kStartButton);  // Tab went down the key boxes
+    EXPECT_EQ(sim.focus(), model::kStartButton);  // Tab went down the key boxes
     sim.typeKey(13);
-    EXPECT_EQ(sim.text(app::kStartButton), "\xd0\xde\xb8\xc4\xbf\xec\xbd\xdd\xbc\xfc");
+    EXPECT_EQ(sim.text(model::kStartButton), "\xd0\xde\xb8\xc4\xbf\xec\xbd\xdd\xbc\xfc");
     EXPECT_TRUE(sim.heldByUs(112) && sim.heldByUs(124));
 }
 
 TEST_F(KeyCapture, ArmedKeyBoxesTakeNoKeys) {
-    sim.click(app::kStartButton);  // armed again: boxes greyed
+    sim.click(model::kStartButton);  // armed again: boxes greyed
     sim.setCapsLock(true);
     sim.typeKeyIn(editBox(1), 65);
     EXPECT_EQ(sim.text(editBox(1)), "");

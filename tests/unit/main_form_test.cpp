@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "app/slot_table.h"
-#include "app/texts.h"
+#include "model/slot_table.h"
+#include "model/texts.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(MainForm, TabVisitsEveryTabStopOnceKeyBoxesFirst) {
 }
 
 TEST(SlotTable, MapsEachRowToItsControls) {
-    app::SlotTable slots;
+    model::SlotTable slots;
     EXPECT_EQ(slots.row(1).songBox, platform::editBox(26));
     EXPECT_EQ(slots.row(13).songBox, platform::editBox(14));
     EXPECT_EQ(slots.row(7).keyBox, platform::editBox(7));

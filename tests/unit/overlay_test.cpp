@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(Overlay, TheGameButtonLeavesOnlyTheSongNames) {
-    sim.click(app::kGameButton);
+    sim.click(model::kGameButton);
     const auto state = sim.window();
     EXPECT_EQ(state.background, 0xFF00FFu);
     EXPECT_FALSE(state.bordered);
@@ -83,12 +83,12 @@ TEST_F(Overlay, TheGameButtonLeavesOnlyTheSongNames) {
     EXPECT_EQ(sim.text(platform::songLabel(1)), "one.mp3");
     EXPECT_EQ(sim.text(platform::songLabel(2)), "");
     EXPECT_EQ(sim.text(platform::songLabel(13)), "thirteen.mp3");
-    EXPECT_EQ(sim.control(app::kGameButton).left, 100);
-    EXPECT_EQ(sim.control(app::kGameButton).top, 200);
+    EXPECT_EQ(sim.control(model::kGameButton).left, 100);
+    EXPECT_EQ(sim.control(model::kGameButton).top, 200);
 }
 
 TEST_F(Overlay, TheFirstShapeHoldsTheGameButtonAndTheSecondOnlyRedLetters) {
-    sim.click(app::kGameButton);
+    sim.click(model::kGameButton);
     ASSERT_EQ(sim.windowShapes().size(), 2u);
     const auto inButton = [](const platform::Run& r) { return r.y >= 200 && r.y < 232 && r.left <= 100 && r.right >= 140; };
     const auto& first = sim.windowShapes()[0];
@@ -108,16 +108,16 @@ TEST_F(Overlay, TheFirstShapeHoldsTheGameButtonAndTheSecondOnlyRedLetters) {
 
 TEST_F(Overlay, AFailedCaptureLeavesTheShapeAsItWas) {
     sim.failCaptures(true);
-    sim.click(app::kGameButton);
+    sim.click(model::kGameButton);
     EXPECT_TRUE(sim.windowShapes().empty());
     EXPECT_EQ(sim.window().background, 0xFF00FFu);
 }
 
 TEST_F(Overlay, ArmedKeysKeepWorkingAndEscRestarts) {
-    sim.click(app::kStartButton);
+    sim.click(model::kStartButton);
     sim.setText(platform::editBox(1), "112");
-    sim.click(app::kStartButton);
-    sim.click(app::kGameButton);
+    sim.click(model::kStartButton);
+    sim.click(model::kGameButton);
     EXPECT_TRUE(sim.heldByUs(112));
     sim.pressHotkey(112);
     EXPECT_EQ(sim.playCalls(), 1);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/texts.h"
+#include "model/texts.h"
 #include "packs/pack_loading.h"
 #include "packs/pack_saving.h"
 #include "packs/settings_file.h"
@@ -13,8 +13,8 @@
 
 namespace {
 
-using app::kPackList;
-using app::kPackNameBox;
+using model::kPackList;
+using model::kPackNameBox;
 
 const std::string kHotkey = "\xbf\xec\xbd\xdd\xbc\xfc";  // 快捷键
 const std::string kPath = "\xc2\xb7\xbe\xb6";            // 路径
@@ -57,7 +57,7 @@ TEST_F(Packs, FirstStartWithoutSettingsFileLeavesEverythingEmptyButArmed) {
         EXPECT_EQ(slots.row(k).songPath, "");
     }
     EXPECT_EQ(sim.profileReads(), 0);  // the empty pack name reads nothing
-    EXPECT_EQ(sim.text(app::kStartButton), texts::kChangeHotkeys);
+    EXPECT_EQ(sim.text(model::kStartButton), texts::kChangeHotkeys);
     EXPECT_FALSE(std::filesystem::exists(file()));
 }
 
@@ -93,8 +93,8 @@ TEST_F(Packs, TheLoadButtonNeverListsAPackTwice) {
     place(pack("A", {1}) + pack("B", {2}));
     load();
     sim.pickListItem(kPackList, 1);
-    sim.click(app::kLoadButton);
-    sim.click(app::kLoadButton);
+    sim.click(model::kLoadButton);
+    sim.click(model::kLoadButton);
     EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(sim.text(kPackList), "A");
     EXPECT_EQ(sim.text(platform::editBox(1)), "101");
@@ -102,11 +102,11 @@ TEST_F(Packs, TheLoadButtonNeverListsAPackTwice) {
 
 TEST_F(Packs, SavingANewNameWritesTwentySixKeysAndListsItUnselected) {
     load();
-    sim.click(app::kStartButton);  // release, so the key boxes take text
+    sim.click(model::kStartButton);  // release, so the key boxes take text
     sim.setText(platform::editBox(1), "112");
     slots.setSongPath(1, "D:\\\xb8\xe8\\a\x9c\x5c.mp3");
     sim.setText(kPackNameBox, "Mine");
-    sim.click(app::kSaveButton);
+    sim.click(model::kSaveButton);
     EXPECT_EQ(listed(), std::vector<std::string>{"Mine"});
     EXPECT_EQ(sim.text(kPackList), "");  // not selected
     std::string expected = "[Mine]\r\n" + kHotkey + "1=112\r\n";
@@ -121,10 +121,10 @@ TEST_F(Packs, SavingAListedNameOverwritesItAndAnotherCaseIsListedButSharesTheSec
     place(pack("A", {1}));
     load();
     sim.setText(kPackNameBox, "A");
-    sim.click(app::kSaveButton);
+    sim.click(model::kSaveButton);
     EXPECT_EQ(listed(), std::vector<std::string>{"A"});
     sim.setText(kPackNameBox, "a");
-    sim.click(app::kSaveButton);
+    sim.click(model::kSaveButton);
     EXPECT_EQ(listed(), (std::vector<std::string>{"A", "a"}));
     EXPECT_EQ(packs::listSections(sim), std::vector<std::string>{"A"});
 }
@@ -134,7 +134,7 @@ TEST_F(Packs, AnEmptyNameIsRefusedWithAMessageAndEnterSavesFromTheNameBox) {
     load();
     const std::string before = bytes();
     sim.typeKeyIn(kPackNameBox, 13);
-    EXPECT_EQ(sim.focus(), app::kSaveButton);
+    EXPECT_EQ(sim.focus(), model::kSaveButton);
     ASSERT_EQ(sim.messageBoxes().size(), 1u);
     EXPECT_EQ(sim.messageBoxes()[0].text, texts::kNameMustNotBeEmpty);
     EXPECT_EQ(sim.messageBoxes()[0].caption, texts::kInfoCaption);
@@ -154,7 +154,7 @@ TEST_F(Packs, ARefusedSaveIsReportedAndNotListed) {
     const std::string before = bytes();
     sim.refuseWrites(true);
     sim.setText(kPackNameBox, "B");
-    sim.click(app::kSaveButton);
+    sim.click(model::kSaveButton);
     ASSERT_EQ(sim.messageBoxes().size(), 1u);
     EXPECT_EQ(sim.messageBoxes()[0].text, texts::kPackNotSaved);
     EXPECT_EQ(listed(), std::vector<std::string>{"A"});
@@ -165,7 +165,7 @@ TEST_F(Packs, SavingIntoACorruptFileKeepsTheOtherPacks) {
     place("\x01\x02garbage\r\n" + pack("A", {1}) + "[broken\r\n=\r\n" + pack("B", {2}));
     load();
     sim.setText(kPackNameBox, "C");
-    sim.click(app::kSaveButton);
+    sim.click(model::kSaveButton);
     EXPECT_EQ(packs::readSetting(sim, "A", kPath + "1"), "D:\\A\\A1.mp3");
     EXPECT_EQ(packs::readSetting(sim, "B", kHotkey + "2"), "102");
     EXPECT_EQ(packs::listSections(sim), (std::vector<std::string>{"A", "broken", "B", "C"}));
@@ -176,13 +176,13 @@ TEST_F(Packs, TheFileAsItWasBeforeASaveIsKeptBesideIt) {
     place(before);
     load();
     sim.setText(kPackNameBox, "C");
-    sim.click(app::kSaveButton);
+    sim.click(model::kSaveButton);
     std::ifstream in(file() + ".bak", std::ios::binary);
     std::ostringstream backup;
     backup << in.rdbuf();
     EXPECT_EQ(backup.str(), before);
     sim.setText(kPackNameBox, "D");
-    sim.click(app::kSaveButton);  // each save keeps the file of just before
+    sim.click(model::kSaveButton);  // each save keeps the file of just before
     std::ifstream again(file() + ".bak", std::ios::binary);
     std::ostringstream second;
     second << again.rdbuf();

@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "platform/program_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(ProcessStart, RunDirectoryAndExecutableNameComeFromTheModulePath) {
 TEST(ProcessStart, ShowsTheWindowRunsTheLoopAndReleasesSongPathsAtTheEnd) {
     SimPlatform sim;
     sim.closeWindow();  // the user closes it as soon as the loop runs
-    app::runProgram(sim);
+    platform::runProgram(sim);
     EXPECT_TRUE(sim.windowDestroyed());
     EXPECT_EQ(sim.text(platform::button(14)), "\xd0\xde\xb8\xc4\xbf\xec\xbd\xdd\xbc\xfc");  // armed at creation
 }

@@ -16,5 +16,5 @@ protected:
 
     platform::sim::SimPlatform sim;
     app::MainWindow window{sim};
-    app::SlotTable& slots = window.slots();
+    model::SlotTable& slots = window.slots();
 };

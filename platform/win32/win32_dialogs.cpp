@@ -1,8 +1,10 @@
+// The system's open-file dialog and the message box.
 #include "platform/win32/win32_platform.h"
 
 #include <commdlg.h>
 
 #include "platform/ansi_text.h"
+#include "platform/win32/trace.h"
 
 namespace platform {
 namespace win32 {
@@ -16,6 +18,20 @@ std::string systemFilter(const std::string& filter) {
     for (auto at = ansi::lastCharacter(list, '|'); at != std::string::npos; at = ansi::lastCharacter(list, '|'))
         list[at] = '\0';
     return list;
+}
+
+HHOOK messageBoxHook = nullptr;
+
+// Lifts the box above the top-most main window, which it disables and which
+// would otherwise cover it, as it comes up (not every system honours MB_TOPMOST).
+LRESULT CALLBACK liftMessageBox(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        SetWindowPos(reinterpret_cast<HWND>(wParam), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        UnhookWindowsHookEx(messageBoxHook);
+        messageBoxHook = nullptr;
+        return 0;
+    }
+    return CallNextHookEx(messageBoxHook, code, wParam, lParam);
 }
 
 }  // namespace
@@ -36,9 +52,22 @@ bool Win32Platform::showOpenDialog(ControlId dialog) {
     request.lpstrFile = buffer;
     request.nMaxFile = MAX_PATH;
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!GetOpenFileNameA(&request)) return false;
+    if (!GetOpenFileNameA(&request)) {
+        // Cancelling gives 0; anything else is the dialog's own failure.
+        if (const DWORD error = CommDlgExtendedError()) traceFailure("GetOpenFileNameA", error);
+        return false;
+    }
     fileName = buffer;
     return true;
+}
+
+void Win32Platform::messageBox(const std::string& text, const std::string& caption) {
+    messageBoxHook = SetWindowsHookExA(WH_CBT, &liftMessageBox, nullptr, GetCurrentThreadId());
+    traced(messageBoxHook != nullptr, "SetWindowsHookExA", "message box");
+    if (!MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND))
+        traceFailure("MessageBoxA", GetLastError(), text);
+    if (messageBoxHook) UnhookWindowsHookEx(messageBoxHook);
+    messageBoxHook = nullptr;
 }
 
 }  // namespace win32

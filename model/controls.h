@@ -1,12 +1,9 @@
 #pragma once
-// The in-memory side of the thirteen rows: which controls belong to each row,
-// its song path and the identifier of its latest hot-key registration.
-#include <array>
-#include <string>
-
+// The controls of the main window that the program addresses by name, and
+// the controls of each of the thirteen rows.
 #include "platform/control_id.h"
 
-namespace app {
+namespace model {
 
 constexpr int kRowCount = 13;
 
@@ -16,6 +13,8 @@ constexpr platform::ControlId kLoadButton = platform::button(16);
 constexpr platform::ControlId kGameButton = platform::button(17);
 constexpr platform::ControlId kRestoreButton = platform::button(18);
 constexpr platform::ControlId kPackNameBox = platform::editBox(27);
+constexpr platform::ControlId kPackNameLabel = platform::label(14);
+constexpr platform::ControlId kCreditLabel = platform::label(15);
 constexpr platform::ControlId kPackList = platform::comboBox(1);
 constexpr platform::ControlId kSongDialog = platform::fileDialog(1);
 constexpr platform::ControlId kHotkeyTarget = platform::label(1);
@@ -34,25 +33,4 @@ constexpr int rowOf(platform::ControlKind kind, platform::ControlId control) {
 constexpr int rowOfBrowseButton(platform::ControlId control) { return rowOf(platform::ControlKind::Button, control); }
 constexpr int rowOfKeyBox(platform::ControlId control) { return rowOf(platform::ControlKind::EditBox, control); }
 
-struct HotkeySlot {
-    platform::ControlId rowLabel, keyBox, songBox, browseButton, songLabel;
-    std::string songPath;  // full path of the row's MP3 file; empty: no song
-    int hotkeyId = 0;      // latest registration; 0 when none or failed
-};
-
-class SlotTable {
-public:
-    SlotTable();
-    HotkeySlot& row(int k) { return rows_.at(k - 1); }
-    const HotkeySlot& row(int k) const { return rows_.at(k - 1); }
-    // Storing a path replaces (and so releases) the old one.
-    void setSongPath(int k, std::string path) { row(k).songPath = std::move(path); }
-    void releaseSongPaths();
-
-    int escHotkeyId = 0;
-
-private:
-    std::array<HotkeySlot, kRowCount> rows_;
-};
-
-}  // namespace app
+}  // namespace model

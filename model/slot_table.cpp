@@ -1,6 +1,6 @@
-#include "app/slot_table.h"
+#include "model/slot_table.h"
 
-namespace app {
+namespace model {
 
 SlotTable::SlotTable() {
     for (int k = 1; k <= kRowCount; ++k)
@@ -11,4 +11,4 @@ void SlotTable::releaseSongPaths() {
     for (auto& slot : rows_) std::string().swap(slot.songPath);
 }
 
-}  // namespace app
+}  // namespace model

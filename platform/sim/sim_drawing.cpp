@@ -1,0 +1,72 @@
+// The window drawn into a picture, and the shapes it is given.
+#include <algorithm>
+
+#include "platform/sim/sim_platform.h"
+
+namespace platform {
+namespace sim {
+namespace {
+
+void fill(Image& image, int left, int top, int width, int height, std::uint32_t colour) {
+    for (int y = std::max(top, 0); y < std::min(top + height, image.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(left + width, image.width); ++x) {
+            std::uint8_t* p = &image.bgr[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                          static_cast<std::size_t>(x)) * 3];
+            p[0] = static_cast<std::uint8_t>(colour >> 16);
+            p[1] = static_cast<std::uint8_t>(colour >> 8);
+            p[2] = static_cast<std::uint8_t>(colour);
+        }
+    }
+}
+
+std::uint32_t boxColour(const SimControl& c) {
+    switch (c.design.background) {
+        case Colour::White: return 0xFFFFFF;
+        case Colour::ButtonFace: return SimSystem::kButtonFace;
+        default: return c.design.id.kind == ControlKind::Button ? 0xE1E1E1 : 0xFFFFFF;
+    }
+}
+
+}  // namespace
+
+Image SimSystem::captureWindow() {
+    Image image;
+    if (failCaptures_) return image;
+    image.width = windowWidth_;
+    image.height = windowHeight_;
+    image.bgr.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 0);
+    int originX = 0, originY = 0;
+    if (bordered_) {
+        fill(image, 0, 0, image.width, image.height, 0x808080);
+        fill(image, kFrame, kFrame, image.width - 2 * kFrame, kTitleBar - kFrame, 0xD1B499);
+        originX = kFrame;
+        originY = kTitleBar;
+    }
+    fill(image, originX, originY, image.width - 2 * originX, image.height - originY - (bordered_ ? kFrame : 0),
+         background_);
+    for (const SimControl& c : controls_) {
+        if (!c.visible || c.design.id.kind == ControlKind::FileDialog) continue;
+        const int left = originX + c.left, top = originY + c.top;
+        const bool text = c.design.id.kind == ControlKind::Label || c.design.id.kind == ControlKind::SongLabel;
+        if (!text) {
+            fill(image, left, top, c.design.width, c.design.height, boxColour(c));
+            continue;
+        }
+        // No background of its own: a block per character, clipped to the label.
+        const std::uint32_t ink = c.design.textColour == Colour::Red ? 0x0000FF : 0x000000;
+        for (std::size_t i = 0; i < c.text.size(); ++i) {
+            const int x = left + 6 * static_cast<int>(i);
+            if (c.text[i] == ' ' || x + 5 > left + c.design.width) continue;
+            fill(image, x, top + (c.design.height - 9) / 2, 5, 9, ink);
+        }
+    }
+    return image;
+}
+
+void SimSystem::setWindowShape(const Image& picture, std::uint32_t transparent) {
+    if (picture.width <= 0 || picture.height <= 0) return;
+    shapes_.push_back(keptRuns(picture, transparent));
+}
+
+}  // namespace sim
+}  // namespace platform

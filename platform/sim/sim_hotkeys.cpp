@@ -1,0 +1,59 @@
+// Global hot keys: a registry of keys in which another program can hold
+// some, the hook of the window's procedure and the feedback message.
+#include "platform/sim/sim_platform.h"
+
+namespace platform {
+namespace sim {
+namespace {
+
+// The key codes RegisterHotKey takes as a key (0 and 255 are no keys).
+bool validHotkeyCode(int keyCode) { return keyCode > 0 && keyCode < 255; }
+
+}  // namespace
+
+bool SimSystem::registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) {
+    if (modifiers != 0 || !validHotkeyCode(keyCode) || hotkeys_.count(keyCode)) return false;
+    for (const auto& entry : hotkeys_)
+        if (entry.second.window == window && entry.second.identifier == identifier) return false;
+    hotkeys_[keyCode] = HotkeyOwner{window, identifier};
+    return true;
+}
+
+bool SimSystem::unregisterHotKey(WindowHandle window, int identifier) {
+    for (auto it = hotkeys_.begin(); it != hotkeys_.end(); ++it) {
+        if (it->second.window == window && it->second.identifier == identifier && window != 0) {
+            hotkeys_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SimSystem::hookWindowProcedure(WindowHandle /*window*/, HotkeyHook& hook) {
+    hook_ = &hook;
+    ++hookCount_;
+}
+
+void SimSystem::sendFeedback(ControlId target, int first, int second) {
+    feedbackLog_.emplace_back(target, first);
+    if (events_ && find(target)) events_->feedback(target, first, second);
+}
+
+void SimPlatform::holdElsewhere(int keyCode) {
+    if (!hotkeys_.count(keyCode)) hotkeys_[keyCode] = HotkeyOwner{0, 0};
+}
+
+bool SimPlatform::heldByUs(int keyCode) const {
+    const auto found = hotkeys_.find(keyCode);
+    return found != hotkeys_.end() && found->second.window == kMainWindow;
+}
+
+void SimPlatform::pressHotkey(int keyCode) {
+    const auto found = hotkeys_.find(keyCode);
+    if (found == hotkeys_.end() || found->second.window != kMainWindow) return;
+    post({Message::Hotkey, found->second.identifier, std::nullopt, 0});
+    handlePending();
+}
+
+}  // namespace sim
+}  // namespace platform

@@ -1,0 +1,88 @@
+// The keyboard, the message queue and the clock.
+#include "platform/key_codes.h"
+#include "platform/sim/sim_platform.h"
+
+namespace platform {
+namespace sim {
+
+void SimSystem::messageLoop() { handlePending(); }
+
+void SimSystem::handlePending() {
+    while (!destroyed_ && !queue_.empty()) {
+        const Message message = queue_.front();
+        queue_.pop_front();
+        ++messagesHandled_;
+        handle(message);
+    }
+}
+
+void SimSystem::handle(const Message& message) {
+    switch (message.kind) {
+        case Message::Hotkey:
+            if (hook_) hook_->hotkeyMessage(message.value);
+            break;
+        case Message::KeyDown: handleKeyDown(message); break;
+        case Message::KeyUp: break;
+    }
+}
+
+void SimSystem::handleKeyDown(const Message& message) {
+    if (message.value == kCapsLockKey) capsLock_ = !capsLock_;  // counted as the message is taken
+    if (!message.target || !events_) return;
+    SimControl* target = find(*message.target);
+    if (!target || !target->visible || target->disabled) return;
+    if (routeKeyDown(*this, *events_, *message.target, message.value, message.modifiers))
+        deliverKey(*message.target, message.value);
+}
+
+// An edit box types the character of a letter, digit or space key.
+void SimSystem::deliverKey(ControlId target, int virtualKey) {
+    SimControl* c = find(target);
+    if (!c || target.kind != ControlKind::EditBox) return;
+    char typed = 0;
+    if (virtualKey >= 'A' && virtualKey <= 'Z') typed = static_cast<char>(capsLock_ ? virtualKey : virtualKey + 32);
+    if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == ' ') typed = static_cast<char>(virtualKey);
+    const auto limit = static_cast<std::size_t>(c->design.typedTextLimit);
+    if (typed && (limit == 0 || c->text.size() < limit)) c->text += typed;
+}
+
+void SimSystem::pressCapsLock() {
+    ++capsLockPresses_;
+    post({Message::KeyDown, kCapsLockKey, focus_, 0});
+    post({Message::KeyUp, kCapsLockKey, focus_, 0});
+}
+
+void SimSystem::delayWithEvents(int milliseconds) {
+    if (milliseconds <= 0) return;
+    const unsigned start = clock_;
+    for (;;) {
+        handlePending();
+        if (clock_ - start > static_cast<unsigned>(milliseconds)) return;
+        ++clock_;
+    }
+}
+
+void SimPlatform::typeKey(int virtualKey, int modifiers) {
+    const auto hotkey = hotkeys_.find(virtualKey);
+    if (modifiers == 0 && hotkey != hotkeys_.end()) {
+        pressHotkey(virtualKey);
+        return;
+    }
+    post({Message::KeyDown, virtualKey, focus_, modifiers});
+    post({Message::KeyUp, virtualKey, focus_, modifiers});
+    handlePending();
+}
+
+void SimPlatform::typeKeyIn(ControlId control, int virtualKey, int modifiers) {
+    setFocus(control);
+    typeKey(virtualKey, modifiers);
+}
+
+void SimPlatform::holdKeyIn(ControlId control, int virtualKey) {
+    setFocus(control);
+    post({Message::KeyDown, virtualKey, focus_, 0});
+    handlePending();
+}
+
+}  // namespace sim
+}  // namespace platform

@@ -1,0 +1,48 @@
+// Process life: the run directory and executable name, other programs
+// started, processes ended.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/ansi_text.h"
+#include "platform/sim/sim_system.h"
+
+namespace platform {
+namespace sim {
+
+SimSystem::SimSystem(const std::string& modulePath, std::string hostRoot)
+    : runDirectory_(ansi::beforeLastBackslash(modulePath)),
+      executableName_(ansi::afterLastBackslash(modulePath)),
+      currentDirectory_(runDirectory_),
+      hostRoot_(std::move(hostRoot)) {
+    if (hostRoot_.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "jukebox-sim-XXXXXX").string();
+        if (!mkdtemp(&pattern[0])) throw std::runtime_error("no temporary folder");
+        hostRoot_ = pattern;
+        ownsHostRoot_ = true;
+    }
+}
+
+SimSystem::~SimSystem() {
+    std::error_code ignored;
+    if (ownsHostRoot_) std::filesystem::remove_all(hostRoot_, ignored);
+}
+
+bool SimSystem::runHidden(const std::string& commandLine, const std::string& workingDirectory) {
+    // The program is the command line's first word, quoted or not.
+    const bool quoted = !commandLine.empty() && commandLine[0] == '"';
+    const std::string program =
+        quoted ? commandLine.substr(1, commandLine.find('"', 1) - 1) : commandLine.substr(0, commandLine.find(' '));
+    if (!fileExists(program)) return false;
+    started_.push_back({commandLine, workingDirectory});
+    return true;
+}
+
+bool SimSystem::terminateProcess(unsigned processId) {
+    terminated_.push_back(processId);
+    return processId == kProcessId;
+}
+
+}  // namespace sim
+}  // namespace platform

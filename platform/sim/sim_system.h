@@ -1,0 +1,210 @@
+#pragma once
+// A headless stand-in for the system, for the native build and its tests: an
+// in-memory window with the form's controls, focus, a message queue, a clock,
+// a hot-key registry in which another program can hold keys, files below a
+// host folder, and a player that follows the play time of each file. Split by
+// job like the Win32 backend; sim_platform.h adds what a test drives and sees.
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/exit_routines.h"
+#include "platform/key_routing.h"
+#include "platform/mp3/playlist.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace sim {
+
+struct SimControl {
+    ControlSpec design;
+    std::string text;
+    bool visible;
+    bool disabled = false;
+    int left, top;
+    std::vector<std::string> items;  // drop-down lists
+    int selected = -1;
+};
+
+class SimSystem : public Platform, private KeyRoutingWindow {
+public:
+    // Initialises as the real program does from the full path of its
+    // executable. Windows paths map to files below `hostRoot` (C:\\a to
+    // hostRoot/C/a); without one, a fresh temporary folder serves.
+    explicit SimSystem(const std::string& modulePath, std::string hostRoot);
+    ~SimSystem() override;
+    SimSystem(const SimSystem&) = delete;
+    SimSystem& operator=(const SimSystem&) = delete;
+
+    // sim_processes.cpp
+    std::string runDirectory() override { return runDirectory_; }
+    std::string executableName() override { return executableName_; }
+    void registerExitRoutine(ExitRoutine& routine) override { exitRoutines_.add(routine); }
+    void runExitRoutines() override { exitRoutines_.runAll(); }
+    bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
+    unsigned currentProcessId() override { return kProcessId; }
+    bool terminateProcess(unsigned processId) override;
+
+    // sim_window.cpp
+    void loadWindow(const FormSpec& form, WindowEvents& events) override;
+    WindowHandle mainWindow() override { return kMainWindow; }
+    void setWindowBackground(std::uint32_t colour) override { background_ = colour; }
+    void setWindowBorderless() override { bordered_ = false; }
+    void setWindowMinimizeBox(bool present) override { minimizeBox_ = present; }
+    void setWindowStateNormal() override {}
+    void setWindowLeft(int left) override;
+    void setWindowTop(int top) override;
+
+    // sim_controls.cpp
+    std::string text(ControlId control) override;
+    void setText(ControlId control, const std::string& text) override;
+    void setDisabled(ControlId control, bool disabled) override;
+    void setVisible(ControlId control, bool visible) override;
+    void setLeft(ControlId control, int left) override;
+    void setTop(ControlId control, int top) override;
+    void setFocus(ControlId control) override;
+    int listCount(ControlId list) override;
+    std::string listItem(ControlId list, int index) override;
+    void listAdd(ControlId list, const std::string& text) override;
+    void listClear(ControlId list) override;
+    void listSelectPrefix(ControlId list, const std::string& prefix) override;
+
+    // sim_keyboard.cpp: the keyboard, the message queue and the clock.
+    // The loop handles queued messages until the window is destroyed or
+    // nothing is left; the wait spins the clock a millisecond at a time.
+    void messageLoop() override;
+    bool isCapsLockOn() override { return capsLock_; }
+    void pressCapsLock() override;
+    void delayWithEvents(int milliseconds) override;
+
+    // sim_hotkeys.cpp
+    bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
+    bool unregisterHotKey(WindowHandle window, int identifier) override;
+    void hookWindowProcedure(WindowHandle window, HotkeyHook& hook) override;
+    void sendFeedback(ControlId target, int first, int second) override;
+
+    // sim_dialogs.cpp
+    bool showOpenDialog(ControlId dialog) override;
+    std::string dialogFileName(ControlId dialog) override { return dialogFileNames_[dialog.number]; }
+    void messageBox(const std::string& text, const std::string& caption) override;
+
+    // sim_files.cpp: files below the host folder, profile files through our profile text.
+    bool fileExists(const std::string& name) override;
+    bool writeFile(const std::string& path, const std::string& bytes) override;
+    bool copyFile(const std::string& from, const std::string& to) override;
+    std::string shortPathName(const std::string& name) override;
+    std::string getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
+                                 const std::string& path) override;
+    bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,
+                            const std::string& path) override;
+    std::vector<std::string> getProfileSectionNames(std::size_t bufferSize, const std::string& path) override;
+
+    // sim_drawing.cpp: the window drawn as frame, background, controls as
+    // boxes and label text as a red block per character.
+    Image captureWindow() override;
+    void setWindowShape(const Image& picture, std::uint32_t transparent) override;
+
+    // sim_player.cpp
+    void playMp3(int count, const std::vector<std::string>& files) override;
+
+    struct StartedProgram {
+        std::string commandLine, workingDirectory;
+    };
+    struct MessageBoxShown {
+        std::string text, caption;
+    };
+
+    static constexpr WindowHandle kMainWindow = 0x10000;
+    static constexpr unsigned kProcessId = 4242;
+    static constexpr std::uint32_t kButtonFace = 0xF0F0F0;
+    static constexpr int kFrame = 3, kTitleBar = 22;  // of the window with its frame
+
+protected:
+    struct HotkeyOwner {
+        WindowHandle window;  // 0: another program
+        int identifier;
+    };
+    struct Message {
+        enum Kind { Hotkey, KeyDown, KeyUp } kind;
+        int value;  // identifier or virtual key
+        std::optional<ControlId> target;
+        int modifiers;
+    };
+
+    SimControl* find(ControlId control);
+    // A relative name resolves in the current directory.
+    std::string hostPath(const std::string& windowsPath) const;
+    void post(Message message) { queue_.push_back(message); }
+    // Handles queued messages in order; stops at the window's end.
+    void handlePending();
+
+    // Process.
+    std::string runDirectory_;
+    std::string executableName_;
+    std::string currentDirectory_;
+    ExitRoutines exitRoutines_;
+    std::vector<StartedProgram> started_;
+    std::vector<unsigned> terminated_;
+
+    // Window and controls.
+    WindowEvents* events_ = nullptr;
+    std::vector<SimControl> controls_;
+    std::vector<ControlId> tabOrder_;
+    std::optional<ControlId> focus_;
+    bool shown_ = false;
+    bool destroyed_ = false;
+    std::uint32_t background_ = kButtonFace;
+    bool bordered_ = true;
+    bool minimizeBox_ = true;
+    int windowLeft_ = (1024 - 349) / 2;
+    int windowTop_ = (768 - 604) / 2;
+    int windowWidth_ = 0, windowHeight_ = 0;
+
+    // Keyboard, queue and clock.
+    std::deque<Message> queue_;
+    unsigned long messagesHandled_ = 0;
+    bool capsLock_ = false;
+    int capsLockPresses_ = 0;
+    unsigned clock_ = 0;
+
+    // Hot keys.
+    std::map<int, HotkeyOwner> hotkeys_;  // by key code, no modifiers
+    HotkeyHook* hook_ = nullptr;
+    int hookCount_ = 0;
+    std::vector<std::pair<ControlId, int>> feedbackLog_;
+
+    // Dialogs.
+    std::map<int, std::string> dialogFileNames_;
+    std::deque<std::optional<std::string>> dialogAnswers_;
+    std::vector<std::string> dialogOpenings_;
+    std::vector<MessageBoxShown> messageBoxes_;
+
+    // Files.
+    std::string hostRoot_;
+    bool ownsHostRoot_ = false;
+    std::map<std::string, std::string> shortNames_;
+    bool refuseWrites_ = false;
+    int profileReads_ = 0;
+
+    // Drawing.
+    std::vector<std::vector<Run>> shapes_;
+    bool failCaptures_ = false;
+
+    // Player.
+    int playCalls_ = 0;
+    std::optional<mp3::PlayRequest> playing_;
+    unsigned playStarted_ = 0;
+
+private:
+    void handle(const Message& message);
+    void handleKeyDown(const Message& message);
+    void deliverKey(ControlId target, int virtualKey);
+    void moveFocus(bool backwards) override;
+    unsigned long messagesHandled() const override { return messagesHandled_; }
+};
+
+}  // namespace sim
+}  // namespace platform

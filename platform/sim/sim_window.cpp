@@ -1,0 +1,30 @@
+// The main window itself: built from the form, its settings, its place.
+#include "platform/coordinates.h"
+#include "platform/sim/sim_platform.h"
+
+namespace platform {
+namespace sim {
+
+void SimSystem::loadWindow(const FormSpec& form, WindowEvents& events) {
+    events_ = &events;
+    tabOrder_ = form.tabOrder;
+    windowWidth_ = form.width;
+    windowHeight_ = form.height;
+    controls_.clear();
+    for (const ControlSpec& design : form.controls)
+        controls_.push_back(SimControl{design, design.text, design.visible, false, design.left, design.top, {}, -1});
+    events.created();
+    shown_ = true;
+}
+
+void SimSystem::setWindowLeft(int left) { windowLeft_ = clampCoordinate(left); }
+
+void SimSystem::setWindowTop(int top) { windowTop_ = clampCoordinate(top); }
+
+void SimPlatform::closeWindow() {
+    destroyed_ = true;
+    shown_ = false;
+}
+
+}  // namespace sim
+}  // namespace platform

@@ -1,0 +1,15 @@
+#include "platform/win32/trace.h"
+
+namespace platform {
+namespace win32 {
+
+void traceFailure(const char* call, unsigned long error, const std::string& about) {
+    std::string line = "jukebox: ";
+    line += call;
+    if (!about.empty()) line += " (" + about + ")";
+    line += " failed (error " + std::to_string(error) + ")\n";
+    OutputDebugStringA(line.c_str());
+}
+
+}  // namespace win32
+}  // namespace platform

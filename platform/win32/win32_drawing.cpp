@@ -1,0 +1,57 @@
+// The window's picture as drawn on screen, and its shape made from one.
+#include <cstring>
+
+#include "platform/win32/trace.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/window_region.h"
+
+namespace platform {
+namespace win32 {
+
+Image Win32Platform::captureWindow() {
+    Image picture;
+    RECT area;
+    if (!traced(GetWindowRect(main_, &area) != FALSE, "GetWindowRect")) return picture;
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return picture;
+    const ScopedWindowDC window(main_);
+    const ScopedMemoryDC memory(CreateCompatibleDC(window.get()));
+    if (!traced(window.get() && memory, "CreateCompatibleDC")) return picture;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    const ScopedGdiObject<HBITMAP> bitmap(CreateDIBSection(window.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!traced(bitmap && bits, "CreateDIBSection")) return picture;
+    const ScopedSelection selected(memory.get(), bitmap.get());
+    if (!traced(BitBlt(memory.get(), 0, 0, width, height, window.get(), 0, 0, SRCCOPY) != FALSE, "BitBlt"))
+        return picture;
+    GdiFlush();
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    picture.width = width;
+    picture.height = height;
+    picture.bgr.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&picture.bgr[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3],
+                    static_cast<const BYTE*>(bits) + static_cast<std::size_t>(y) * stride,
+                    static_cast<std::size_t>(width) * 3);
+    return picture;
+}
+
+void Win32Platform::setWindowShape(const Image& picture, std::uint32_t transparent) {
+    if (picture.width <= 0 || picture.height <= 0) return;
+    // The colour as the screen, and so the picture, can hold it: on a display
+    // of fewer than 24 bits magenta comes back rounded.
+    const ScopedWindowDC screen(nullptr);
+    const COLORREF held = GetNearestColor(screen.get(), transparent);
+    ScopedGdiObject<HRGN> region(regionOfRuns(keptRuns(picture, held == CLR_INVALID ? transparent : held)));
+    if (!traced(static_cast<bool>(region), "CombineRgn", "window shape")) return;
+    // The system owns the region once it is set.
+    if (traced(SetWindowRgn(main_, region.get(), TRUE) != 0, "SetWindowRgn")) region.take();
+}
+
+}  // namespace win32
+}  // namespace platform

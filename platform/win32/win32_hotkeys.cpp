@@ -1,0 +1,48 @@
+// Global hot keys, the hook of the main window's procedure that sees their
+// messages, and the feedback message that carries one to its target label.
+#include "platform/win32/trace.h"
+#include "platform/win32/win32_platform.h"
+
+namespace platform {
+namespace win32 {
+
+bool Win32Platform::registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) {
+    // Refused keys are part of the program's normal life (a key another
+    // program holds, the empty key box): not traced.
+    return RegisterHotKey(reinterpret_cast<HWND>(window), identifier, static_cast<UINT>(modifiers),
+                          static_cast<UINT>(keyCode)) != FALSE;
+}
+
+bool Win32Platform::unregisterHotKey(WindowHandle window, int identifier) {
+    return UnregisterHotKey(reinterpret_cast<HWND>(window), identifier) != FALSE;
+}
+
+void Win32Platform::hookWindowProcedure(WindowHandle window, HotkeyHook& hook) {
+    hotkeyHook_ = &hook;
+    previousMainProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        reinterpret_cast<HWND>(window), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Platform::hookProcedure)));
+    traced(previousMainProcedure_ != nullptr, "SetWindowLongPtrA", "hot-key hook");
+}
+
+void Win32Platform::sendFeedback(ControlId target, int first, int second) {
+    SendMessageA(hwnd(target), kFeedbackMessage, static_cast<WPARAM>(first), static_cast<LPARAM>(second));
+}
+
+LRESULT CALLBACK Win32Platform::hookProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32Platform& self = *single;
+    if (message == WM_HOTKEY && self.hotkeyHook_) self.hotkeyHook_->hotkeyMessage(static_cast<int>(wParam));
+    return CallWindowProcA(self.previousMainProcedure_, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Platform::labelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32Platform& self = *single;
+    ControlId id{};
+    if (message == static_cast<UINT>(kFeedbackMessage) && self.designOf(window, id)) {
+        self.events_->feedback(id, static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    }
+    return CallWindowProcA(self.labelClassProcedure_, window, message, wParam, lParam);
+}
+
+}  // namespace win32
+}  // namespace platform
