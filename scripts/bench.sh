@@ -1,19 +1,43 @@
 #!/usr/bin/env bash
-# Prints the figures of the player (key-to-sound latency for a 3-second and a
-# 30-minute file, GUI thread hold, leaks, memory) and of the overlay's shaping, under Wine.
+# Prints the figures of the program under Wine: key to sound against the
+# floor of the audio path (floor_player.exe, built and run here) and the
+# silent gaps under load (latency_bench), the player's own figures
+# (player_bench), what an idle armed player costs (idle_bench, with top) and
+# the overlay's shaping (overlay_bench).
+# Usage: scripts/bench.sh [PRESSES] [IDLE_SECONDS]   (7 and 30 by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+presses=${1:-7}
+idle=${2:-30}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 BUILD_DIR="$root/build/win32"
 long="$BUILD_DIR/songs/long30min.mp3"
 if [ ! -f "$long" ]; then
-    sox -n -r 44100 -c 2 -b 16 -t wav - synth 1800 sine 440 vol 0.5 | lame --quiet -b 128 - "$long"
+    sox -n -r 44100 -c 2 -b 16 -t wav - synth 1800 sine 440 vol 0.5 2>/dev/null | lame --quiet -b 128 - "$long"
 fi
 source "$root/tests/e2e/wine_env.sh"
 wine_env_capture_sound
 wine_env_start
 trap wine_env_stop EXIT
 cd "$BUILD_DIR"
-wine player_bench.exe 'songs\long3s.mp3' 'songs\long30min.mp3'
-wine overlay_bench.exe
+quiet() { grep -v -e '^wine: Read access denied' -e '^$' || true; }
+
+echo "== key to sound (median of $presses presses each) and gaps under load"
+wine latency_bench.exe "$presses" 2>&1 | tr -d '\r' | quiet
+echo "== the player on its own"
+wine player_bench.exe 'songs\long3s.mp3' 'songs\long30min.mp3' 2>&1 | tr -d '\r' | quiet
+echo "== an armed player at rest, ${idle} s each (top: processor time of the player and of Wine's server)"
+wine idle_bench.exe "$idle" 2>/dev/null | while IFS= read -r line; do
+    line=${line%$'\r'}
+    set -- $line
+    if [ "${1:-}" = measuring ]; then
+        pids=$(pgrep -d, -f 'player.exe|wineserver')
+        top -b -n 2 -d $(($2 - 1)) -p "$pids" |
+            awk '/^top -/{n++} n==2 && /player|wineserv/ {printf "    top: %-12s %s%% cpu\n", $12, $9}'
+    else
+        echo "$line"
+    fi
+done
+echo "== the overlay"
+wine overlay_bench.exe 2>&1 | tr -d '\r' | quiet

@@ -19,6 +19,12 @@ done
 tone long 3 1000 44100 2
 lame --quiet -b 128 "$work/long.wav" "$out/long3s.mp3"
 
+# For the latency and gap benchmarks: 440 Hz, mono for a second, stereo for eight.
+tone tone1s-mono 1 440 44100 1
+lame --quiet -b 128 "$work/tone1s-mono.wav" "$out/tone1s-mono.mp3"
+tone tone8s 8 440 44100 2
+lame --quiet -b 128 "$work/tone8s.wav" "$out/tone8s.mp3"
+
 tone cbr 2 440 44100 2
 lame --quiet -b 128 "$work/cbr.wav" "$out/cbr.mp3"
 lame --quiet -V 4 "$work/cbr.wav" "$out/vbr.mp3"
@@ -28,6 +34,7 @@ tone mpeg25 2 440 8000 1
 lame --quiet -b 32 "$work/mpeg25.wav" "$out/mpeg25.mp3"
 lame --quiet -b 128 --add-id3v2 --pad-id3v2-size 300000 --tt "title" "$work/cbr.wav" "$out/bigtag.mp3"
 lame --quiet -b 128 --id3v1-only --tt "title" "$work/cbr.wav" "$out/id3v1.mp3"
+lame --quiet -b 128 -t "$work/cbr.wav" "$out/notag.mp3"
 head -c 20000 "$out/cbr.mp3" > "$out/truncated.mp3"
 cp "$work/cbr.wav" "$out/notmp3.mp3"
 : > "$out/empty.mp3"

@@ -45,12 +45,12 @@ bool AcmDecoder::open(const mp3::FrameHeader& f) {
     DWORD decodedBytes = 0;
     acmStreamSize(stream_, kSourceBytes, &decodedBytes, ACM_STREAMSIZEF_SOURCE);
     source_.resize(kSourceBytes);
-    decoded_.resize(decodedBytes);
+    decoded_.resize(decodedBytes / sizeof(std::int16_t) + 1);
     header_ = {};
     header_.cbStruct = sizeof header_;
     header_.pbSrc = source_.data();
     header_.cbSrcLength = kSourceBytes;
-    header_.pbDst = decoded_.data();
+    header_.pbDst = reinterpret_cast<LPBYTE>(decoded_.data());
     header_.cbDstLength = decodedBytes;
     const MMRESULT prepared = acmStreamPrepareHeader(stream_, &header_, 0);
     if (prepared) traceFailure("acmStreamPrepareHeader", prepared);
@@ -67,15 +67,23 @@ void AcmDecoder::close() {
     stream_ = nullptr;
 }
 
-void AcmDecoder::decode(const std::vector<std::uint8_t>& frame, std::vector<char>& pcm) {
+bool AcmDecoder::takes(const mp3::FrameHeader& format) const {
+    return prepared_ && pcm_.nSamplesPerSec == static_cast<DWORD>(format.sampleRate) &&
+           pcm_.nChannels == format.channels;
+}
+
+void AcmDecoder::decode(const std::vector<std::uint8_t>& frame, std::vector<std::int16_t>& pcm) {
     if (!prepared_ || frame.size() > kSourceBytes) return;
     std::memcpy(source_.data(), frame.data(), frame.size());
     header_.cbSrcLength = static_cast<DWORD>(frame.size());
     header_.cbDstLengthUsed = 0;
     const DWORD flags = ACM_STREAMCONVERTF_BLOCKALIGN | (started_ ? 0 : ACM_STREAMCONVERTF_START);
     started_ = true;
-    if (acmStreamConvert(stream_, &header_, flags) == 0)
-        pcm.insert(pcm.end(), decoded_.begin(), decoded_.begin() + header_.cbDstLengthUsed);
+    if (const MMRESULT result = acmStreamConvert(stream_, &header_, flags)) {
+        traceFailure("acmStreamConvert", result);
+        return;
+    }
+    pcm.insert(pcm.end(), decoded_.begin(), decoded_.begin() + header_.cbDstLengthUsed / sizeof(std::int16_t));
 }
 
 }  // namespace win32

@@ -1,6 +1,7 @@
 #pragma once
 // One MP3 stream through the system's ACM MP3 codec, a frame at a time, into
-// 16-bit PCM.
+// 16-bit PCM of the stream's own rate and channels. A decoder kept open can
+// take the next song of the same format from its start.
 #include <windows.h>
 #include <mmreg.h>
 #include <msacm.h>
@@ -23,9 +24,12 @@ public:
     // False when the codec takes no stream of this format.
     bool open(const mp3::FrameHeader& format);
     void close();
-    const WAVEFORMATEX& pcmFormat() const { return pcm_; }
+    // Open for streams of this rate and channel count.
+    bool takes(const mp3::FrameHeader& format) const;
+    // The next frame decoded is the first of a new stream.
+    void restart() { started_ = false; }
     // Decodes one whole frame; its samples are appended to `pcm`.
-    void decode(const std::vector<std::uint8_t>& frame, std::vector<char>& pcm);
+    void decode(const std::vector<std::uint8_t>& frame, std::vector<std::int16_t>& pcm);
 
 private:
     HACMSTREAM stream_ = nullptr;
@@ -33,7 +37,8 @@ private:
     bool prepared_ = false;
     bool started_ = false;
     WAVEFORMATEX pcm_ = {};
-    std::vector<BYTE> source_, decoded_;
+    std::vector<BYTE> source_;
+    std::vector<std::int16_t> decoded_;
 };
 
 }  // namespace win32

@@ -1,11 +1,11 @@
 #include "platform/win32/mp3_player.h"
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "platform/mp3/mp3_frames.h"
 #include "platform/mp3/playlist.h"
+#include "platform/pcm/device_format.h"
+#include "platform/pcm/song_window.h"
 #include "platform/win32/acm_decoder.h"
 #include "platform/win32/scoped.h"
 #include "platform/win32/trace.h"
@@ -61,89 +61,187 @@ using Channel = Mp3Player::Channel;
 
 enum class Outcome { Played, Unplayable, Replaced };
 
+// Buffers queued before the device's stream starts: a stream that starts
+// with less waits for more before the system plays any of it.
+constexpr int kStartBuffers = 4;
+
+// A song file that runs dry as soon as a newer request has come, so that no
+// file, however large or endless, holds up the next press.
+class SongSource : public mp3::ByteSource {
+public:
+    SongSource(const std::string& path, Channel& channel, unsigned long generation)
+        : file_(path), channel_(channel), generation_(generation) {}
+    bool isOpen() const { return file_.isOpen(); }
+    bool replaced() { return channel_.currentGeneration() != generation_; }
+    std::size_t read(std::uint8_t* into, std::size_t size) override { return replaced() ? 0 : file_.read(into, size); }
+    void skip(std::uint64_t size) override {
+        if (!replaced()) file_.skip(size);
+    }
+
+private:
+    mp3::FileSource file_;
+    Channel& channel_;
+    unsigned long generation_;
+};
+
+// The codec held open from the start in the commonest format, and one more
+// for songs of another: a song never waits for the codec to be loaded.
+class Decoders {
+public:
+    Decoders() {
+        mp3::FrameHeader common{};
+        common.version = 1;
+        common.bitrate = 128000;
+        common.sampleRate = pcm::kDeviceRate;
+        common.channels = pcm::kDeviceChannels;
+        common.frameBytes = 417;
+        common.samplesPerFrame = 1152;
+        common_.open(common);
+    }
+    AcmDecoder* ready(const mp3::FrameHeader& format) {
+        AcmDecoder& decoder = common_.takes(format) ? common_ : other_;
+        if (!decoder.takes(format) && !decoder.open(format)) return nullptr;
+        decoder.restart();
+        return &decoder;
+    }
+
+private:
+    AcmDecoder common_, other_;
+};
+
 // One request on the player's thread; it ends when the request has been
 // played or a newer one has come.
 class Playback {
 public:
-    Playback(Channel& channel, unsigned long generation, WaveDevice& device)
-        : channel_(channel), generation_(generation), device_(device) {}
+    Playback(Channel& channel, unsigned long generation, WaveDevice& device, Decoders& decoders)
+        : channel_(channel), generation_(generation), device_(device), decoders_(decoders) {}
 
-    void play(const mp3::PlayRequest& request) {
+    // Whether a newer request cut it short.
+    bool play(const mp3::PlayRequest& request) {
         mp3::Playlist playlist(request);
         while (const std::string* file = playlist.next()) {
             const Outcome outcome = playFile(*file);
-            if (outcome == Outcome::Replaced) return;
+            if (outcome == Outcome::Replaced) return true;
             playlist.played(outcome == Outcome::Played);
         }
+        return false;
     }
 
 private:
     bool replaced() { return channel_.currentGeneration() != generation_; }
 
     Outcome playFile(const std::string& path) {
-        if (replaced()) return Outcome::Replaced;
-        mp3::FileSource source(path);
-        if (!source.isOpen()) return Outcome::Unplayable;
+        SongSource source(path, channel_, generation_);
+        if (!source.isOpen()) return replaced() ? Outcome::Replaced : Outcome::Unplayable;
         mp3::FrameReader reader(source);
-        if (!reader.open()) return Outcome::Unplayable;
-        AcmDecoder decoder;
-        if (!decoder.open(reader.format()) || !device_.ready(decoder.pcmFormat())) return Outcome::Unplayable;
-        std::vector<char> pending;
+        const bool opened = reader.open();
+        if (replaced()) return Outcome::Replaced;
+        if (!opened || !device_.ready()) return Outcome::Unplayable;
+        AcmDecoder* decoder = decoders_.ready(reader.format());
+        if (!decoder) return Outcome::Unplayable;
+        pcm::SongWindow window(reader.gapless().skip, reader.gapless().length, reader.format().channels);
+        pcm::ToDeviceFormat toDevice(reader.format().sampleRate, reader.format().channels);
+
         std::vector<std::uint8_t> frame;
-        bool endOfStream = false;
+        std::vector<std::int16_t> decoded, song, out;  // out: in the device's format, not yet queued
+        bool streamEnded = false, heard = false;
+        int held = 0;  // buffers written before the stream starts
+        device_.hold();
         for (;;) {
-            if (replaced()) return Outcome::Replaced;
-            WAVEHDR* buffer = device_.freeBuffer();
-            if (buffer) {
-                // Decode until a buffer's worth of samples waits, then queue it.
-                while (pending.size() < device_.bufferBytes() && !endOfStream) {
-                    if (reader.next(frame))
-                        decoder.decode(frame, pending);
-                    else
-                        endOfStream = true;
+            // Every free buffer filled: the first goes out as soon as it is full.
+            while (WAVEHDR* buffer = device_.freeBuffer()) {
+                if (replaced()) return Outcome::Replaced;
+                while (out.size() < WaveDevice::bufferSamples() && !streamEnded) {
+                    if (window.over() || !reader.next(frame)) {
+                        streamEnded = true;
+                        break;
+                    }
+                    decoded.clear();
+                    song.clear();
+                    decoder->decode(frame, decoded);
+                    window.pass(decoded.data(), decoded.size(), song);
+                    toDevice.convert(song.data(), song.size(), out);
                 }
-                const std::size_t bytes = std::min(pending.size(), device_.bufferBytes());
-                if (bytes > 0) {
-                    std::memcpy(buffer->lpData, pending.data(), bytes);
-                    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(bytes));
-                    device_.write(*buffer, bytes);
-                    channel_.firstSamplesOut(generation_);
-                    continue;
-                }
-                if (device_.allPlayed()) return Outcome::Played;  // decoded, queued and heard
+                const std::size_t count = std::min(out.size(), WaveDevice::bufferSamples());
+                if (count == 0) break;
+                device_.write(*buffer, out.data(), count);
+                out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count));
+                if (held >= 0 && ++held == kStartBuffers) start(held);
+                heard = true;
             }
+            if (held > 0) start(held);  // a song shorter than the start
+            if (replaced()) return Outcome::Replaced;
+            if (streamEnded && out.empty() && device_.allPlayed())
+                return heard ? Outcome::Played : Outcome::Unplayable;
             HANDLE waits[2] = {channel_.wake, device_.bufferPlayed()};
             if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0)
                 SetEvent(channel_.wake);  // for the thread's loop, which takes the new request
         }
     }
 
+    void start(int& held) {
+        device_.release();
+        channel_.firstSamplesOut(generation_);
+        held = -1;
+    }
+
     Channel& channel_;
     unsigned long generation_;
     WaveDevice& device_;
+    Decoders& decoders_;
 };
+
+// MMCSS "Playback" where the system has it, else the highest priority of the
+// process: decoding must not wait behind a game's threads.
+void runAsAudioThread() {
+    using SetCharacteristics = HANDLE(WINAPI*)(LPCSTR, LPDWORD);
+    if (HMODULE avrt = LoadLibraryA("avrt.dll")) {
+        const auto set = reinterpret_cast<SetCharacteristics>(
+            reinterpret_cast<void (*)()>(GetProcAddress(avrt, "AvSetMmThreadCharacteristicsA")));
+        DWORD task = 0;
+        if (set && set("Playback", &task)) return;  // avrt stays loaded for the thread's life
+        traceFailure("AvSetMmThreadCharacteristicsA", GetLastError(), "Playback");
+    }
+    traced(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL) != FALSE, "SetThreadPriority");
+}
 
 DWORD WINAPI playerThread(void* parameter) {
     Channel& channel = *static_cast<Channel*>(parameter);
-    WaveDevice device;  // stays open between songs
-    for (;;) {
-        WaitForSingleObject(channel.wake, INFINITE);
-        EnterCriticalSection(&channel.lock);
-        const bool quit = channel.quit;
-        std::optional<mp3::PlayRequest> request = std::move(channel.pending);
-        channel.pending.reset();
-        const unsigned long generation = channel.generation;
-        LeaveCriticalSection(&channel.lock);
-        device.silence();  // whatever played stops here
-        if (quit) break;
-        if (request) Playback(channel, generation, device).play(*request);
+    runAsAudioThread();
+    {
+        WaveDevice device;  // opened now, and kept open between songs
+        device.ready();
+        Decoders decoders;
+        for (;;) {
+            WaitForSingleObject(channel.wake, INFINITE);
+            EnterCriticalSection(&channel.lock);
+            const bool quit = channel.quit;
+            std::optional<mp3::PlayRequest> request = std::move(channel.pending);
+            channel.pending.reset();
+            const unsigned long generation = channel.generation;
+            LeaveCriticalSection(&channel.lock);
+            device.silence();  // whatever played stops here
+            if (quit) break;
+            // Once nothing more plays, nothing runs: the stream is put to rest.
+            if (!request || !Playback(channel, generation, device, decoders).play(*request)) device.rest();
+        }
     }
-    device.close();
     channel.release();
     return 0;
 }
 
 }  // namespace
+
+Mp3Player::Mp3Player() : channel_(new Channel) {
+    // A small stack: the player's thread decodes a frame at a time.
+    constexpr SIZE_T kStackReservation = 256 * 1024;
+    const ScopedHandle thread(
+        CreateThread(nullptr, kStackReservation, &playerThread, channel_, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!traced(static_cast<bool>(thread), "CreateThread", "player")) {
+        delete channel_;
+        channel_ = nullptr;
+    }
+}
 
 Mp3Player::~Mp3Player() {
     if (!channel_) return;
@@ -155,20 +253,8 @@ Mp3Player::~Mp3Player() {
 }
 
 void Mp3Player::play(int count, const std::vector<std::string>& files) {
+    if (!channel_) return;
     const LONGLONG requested = now();
-    if (!channel_) {
-        if (count == 0) return;  // nothing plays yet: nothing to stop
-        channel_ = new Channel;
-        // A small stack: the player's thread decodes a frame at a time.
-        constexpr SIZE_T kStackReservation = 256 * 1024;
-        const ScopedHandle thread(CreateThread(nullptr, kStackReservation, &playerThread, channel_,
-                                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-        if (!traced(static_cast<bool>(thread), "CreateThread", "player")) {
-            delete channel_;
-            channel_ = nullptr;
-            return;
-        }
-    }
     EnterCriticalSection(&channel_->lock);
     channel_->pending = mp3::planPlay(count, files);
     ++channel_->generation;

@@ -1,9 +1,12 @@
 #pragma once
-// Plays MP3 files on a thread of its own: frames found by our stream reader
-// are decoded one at a time by the system's ACM MP3 codec and queued to the
-// sound device in short buffers, so sound starts after the first frame and a
-// replaced song falls silent at once. The calling (GUI) thread hands the
-// request over and never waits.
+// Plays MP3 files on a thread of its own. The thread opens the sound device
+// and the system's ACM MP3 codec as soon as the player is made, so that a
+// press finds both ready; it runs as an audio thread (MMCSS "Playback", or
+// time-critical priority), keeps a few hundred milliseconds decoded ahead of
+// the device, and stops the device's stream once a song has been heard to
+// its end, so an idle player costs nothing. The calling (GUI) thread hands a
+// request over and never waits: the device falls silent at once and the new
+// song starts from its first audible sample.
 #include <windows.h>
 
 #include <string>
@@ -16,7 +19,7 @@ namespace win32 {
 
 class Mp3Player {
 public:
-    Mp3Player() = default;
+    Mp3Player();
     ~Mp3Player();
     Mp3Player(const Mp3Player&) = delete;
     Mp3Player& operator=(const Mp3Player&) = delete;
@@ -39,7 +42,7 @@ public:
     struct Channel;
 
 private:
-    Channel* channel_ = nullptr;  // made with the player's thread at the first play
+    Channel* channel_ = nullptr;  // shared with the player's thread
 };
 
 }  // namespace win32

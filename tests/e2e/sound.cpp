@@ -87,6 +87,15 @@ int SoundCapture::heard(int frequency) const {
     return total;
 }
 
+bool SoundCapture::waitUntilHeard(int frequency, int milliseconds, unsigned long timeout) const {
+    const DWORD start = GetTickCount();
+    while (heard(frequency) < milliseconds) {
+        if (GetTickCount() - start > timeout) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 std::string describe(const std::vector<ToneRun>& runs) {
     std::ostringstream out;
     for (const auto& run : runs) out << run.frequency << "Hz:" << run.milliseconds << "ms ";

@@ -19,6 +19,11 @@ public:
     std::vector<ToneRun> runs() const;
     // Total milliseconds of the given frequency.
     int heard(int frequency) const;
+    // Waits until at least `milliseconds` of the frequency have been heard.
+    // The sink takes sound as fast as Wine hands it over, which can be ahead
+    // of the clock: a test that cuts a song waits for the song's sound, not
+    // for the time it would take to play.
+    bool waitUntilHeard(int frequency, int milliseconds, unsigned long timeout = 5000) const;
 
 private:
     std::string path_;

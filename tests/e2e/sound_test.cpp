@@ -55,38 +55,39 @@ TEST_F(Sound, ARowKeyPlaysItsSongOnceToTheEnd) {
     EXPECT_EQ(capture.heard(400) + capture.heard(1000), 0) << e2e::describe(runs);
 }
 
+// The 3-second song (F7) is cut once some of it has been heard.
 TEST_F(Sound, AnotherKeyCutsTheSongOff) {
     e2e::SoundCapture capture;
-    e2e::pressKey(VK_F5);
-    Sleep(400);
+    e2e::pressKey(VK_F7);
+    ASSERT_TRUE(capture.waitUntilHeard(1000, 200));
     e2e::pressKey(VK_F6);
     Sleep(2000);
     const auto runs = capture.runs();
-    EXPECT_LT(capture.heard(300), 850) << e2e::describe(runs);  // cut before its end
+    EXPECT_LT(capture.heard(1000), 2000) << e2e::describe(runs);  // cut well before its end
     EXPECT_NEAR(capture.heard(400), 1000, 120) << e2e::describe(runs);
-    EXPECT_LE(heardAfter(runs, 400, 300), 40) << e2e::describe(runs);
+    EXPECT_LE(heardAfter(runs, 400, 1000), 40) << e2e::describe(runs);
 }
 
 TEST_F(Sound, TheSameKeyAgainStartsTheSongOver) {
     e2e::SoundCapture capture;
     e2e::pressKey(VK_F7);
-    Sleep(1000);
+    ASSERT_TRUE(capture.waitUntilHeard(1000, 300));
     e2e::pressKey(VK_F7);
     Sleep(4000);
     // What was heard of the first press, then the whole song again from its beginning.
     const int heard = capture.heard(1000);
-    EXPECT_GT(heard, 3300) << e2e::describe(capture.runs());
-    EXPECT_LT(heard, 6100) << e2e::describe(capture.runs());
+    EXPECT_GT(heard, 3250) << e2e::describe(capture.runs());
+    EXPECT_LT(heard, 5900) << e2e::describe(capture.runs());
 }
 
 TEST_F(Sound, ARowWithoutSongOrWithAMissingFileSilencesTheSong) {
     for (WORD silencer : {WORD{VK_F8}, WORD{VK_F9}}) {
         e2e::SoundCapture capture;
         e2e::pressKey(VK_F7);
-        Sleep(400);
+        ASSERT_TRUE(capture.waitUntilHeard(1000, 200));
         e2e::pressKey(silencer);
-        Sleep(1500);
-        EXPECT_LT(capture.heard(1000), 1000) << e2e::describe(capture.runs());
+        Sleep(3500);
+        EXPECT_LT(capture.heard(1000), 2000) << e2e::describe(capture.runs());  // the whole song: 3000
         EXPECT_TRUE(IsWindow(player_->window()));
     }
 }
@@ -147,17 +148,20 @@ TEST(SoundFromADoubleBytePath, PlaysASongWhoseNameHasA5CSecondByte) {
     EXPECT_NEAR(capture.heard(500), 1000, 150) << e2e::describe(capture.runs());
 }
 
-TEST(SoundOfAnotherFormat, ReopensTheDeviceAndThenPlaysTheNextSong) {
-    // 22.05 kHz mono, then 8 kHz mono, then a 44.1 kHz stereo song.
+TEST(SoundOfAnotherFormat, PlaysAtItsOwnPitchAndSpeedThroughTheOneDevice) {
+    // 22.05 kHz mono and 8 kHz mono, 440 Hz for two seconds each, then a
+    // 44.1 kHz stereo song: all go out at 44.1 kHz stereo.
     auto player = startWithSongs({"mpeg2.mp3", "mpeg25.mp3", "row1.mp3"});
-    e2e::pressKey(VK_F5);
-    Sleep(700);
-    e2e::pressKey(VK_F6);
-    Sleep(700);
-    e2e::SoundCapture capture;
-    e2e::pressKey(VK_F7);
-    Sleep(1500);
-    EXPECT_NEAR(capture.heard(300), 1000, 150) << e2e::describe(capture.runs());
+    struct Case {
+        WORD key;
+        int frequency, milliseconds;
+    } cases[] = {{VK_F5, 440, 2000}, {VK_F6, 440, 2000}, {VK_F7, 300, 1000}};
+    for (const auto& c : cases) {
+        e2e::SoundCapture capture;
+        e2e::pressKey(c.key);
+        Sleep(static_cast<DWORD>(c.milliseconds + 700));
+        EXPECT_NEAR(capture.heard(c.frequency), c.milliseconds, 120) << c.key << ": " << e2e::describe(capture.runs());
+    }
     EXPECT_FALSE(player->waitForExit(0));
 }
 

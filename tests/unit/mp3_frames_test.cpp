@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -28,7 +29,8 @@ private:
 };
 
 TEST(Mp3Frames, SummarizesEveryKindOfStream) {
-    // lame adds its delay and padding, up to about two frames at low rates.
+    // The LAME tag gives the encoder's delay and padding: what is left is the
+    // length of the tone lame was given, to the sample.
     struct Case {
         const char* file;
         int version, sampleRate, channels;
@@ -46,9 +48,132 @@ TEST(Mp3Frames, SummarizesEveryKindOfStream) {
         EXPECT_EQ(summary.format.version, c.version) << c.file;
         EXPECT_EQ(summary.format.sampleRate, c.sampleRate) << c.file;
         EXPECT_EQ(summary.format.channels, c.channels) << c.file;
+        EXPECT_NEAR(summary.seconds, c.seconds, 0.5 / c.sampleRate) << c.file;
         const double frameSeconds = static_cast<double>(summary.format.samplesPerFrame) / c.sampleRate;
-        EXPECT_NEAR(summary.seconds, c.seconds, 3 * frameSeconds) << c.file;
-        EXPECT_NEAR(static_cast<double>(summary.frames) * frameSeconds, summary.seconds, 1e-6) << c.file;
+        EXPECT_GT(static_cast<double>(summary.frames) * frameSeconds, summary.seconds) << c.file;
+    }
+}
+
+TEST(Mp3Frames, TheLameTagMarksTheFirstAudibleSampleAndTheLast) {
+    // Decoded, each file holds the tone from its first audible sample on, for
+    // as many samples as lame was given; lame's delay is 576 samples, and the
+    // decoder's 529 come on top. A file without the tag is played whole.
+    struct Case {
+        const char* file;
+        long firstAudible;
+        long long samples;  // -1: unknown, to the end
+    } cases[] = {
+        {"cbr.mp3", 576 + 529, 2 * 44100},        // CBR, stereo
+        {"vbr.mp3", 576 + 529, 2 * 44100},        // VBR (Xing)
+        {"tone1s-mono.mp3", 576 + 529, 44100},    // mono
+        {"mpeg2.mp3", 576 + 529, 2 * 22050},      // MPEG-2, 22.05 kHz
+        {"notag.mp3", 0, -1},                     // written without the tag
+    };
+    for (const auto& c : cases) {
+        mp3::FileSource source(song(c.file));
+        mp3::FrameReader reader(source);
+        ASSERT_TRUE(reader.open()) << c.file;
+        EXPECT_EQ(reader.gapless().skip, c.firstAudible) << c.file;
+        EXPECT_EQ(reader.gapless().length, c.samples) << c.file;
+    }
+}
+
+TEST(Mp3Frames, OnlyALameTagThatFitsItsStreamCounts) {
+    // An Info frame of an MPEG-1 stereo stream: header, 32 bytes of side
+    // information, "Info", flags (frames only), 10 frames, then the tag.
+    std::vector<std::uint8_t> frame(417, 0);
+    const std::uint8_t header[4] = {0xFF, 0xFB, 0x90, 0x64};
+    std::memcpy(frame.data(), header, 4);
+    std::memcpy(&frame[36], "Info\0\0\0\x01\0\0\0\x0A", 12);
+    const auto withTag = [&](const char* version, int delay, int padding, std::uint8_t frames = 10) {
+        std::vector<std::uint8_t> f = frame;
+        f[47] = frames;
+        std::memcpy(&f[48], version, 4);
+        f[48 + 21] = static_cast<std::uint8_t>(delay >> 4);
+        f[48 + 22] = static_cast<std::uint8_t>(((delay & 0xF) << 4) | (padding >> 8));
+        f[48 + 23] = static_cast<std::uint8_t>(padding & 0xFF);
+        return f;
+    };
+    const auto parsed = *mp3::parseHeader(header);
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::size_t size;
+        std::optional<std::pair<long, long long>> gapless;
+    } cases[] = {
+        {withTag("LAME", 576, 1000), 417, {{576 + 529, 11520 - 1576}}},
+        {withTag("Lavc", 1105, 0), 417, {{1105 + 529, 11520 - 1105}}},
+        {withTag("LAME", 4095, 4095), 417, {{4095 + 529, 11520 - 8190}}},
+        {withTag("LAME", 2000, 500, 2), 417, std::nullopt},       // more delay than the two frames hold
+        {withTag("XYZW", 576, 1000), 417, std::nullopt},          // no LAME tag after the fields
+        {withTag("LAME", 576, 1000), 60, std::nullopt},           // the frame cut short
+        {frame, 417, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto gapless = mp3::lameGapless(c.bytes.data(), c.size, parsed);
+        ASSERT_EQ(gapless.has_value(), c.gapless.has_value());
+        if (gapless) {
+            EXPECT_EQ(gapless->skip, c.gapless->first);
+            EXPECT_EQ(gapless->length, c.gapless->second);
+        }
+    }
+}
+
+// An ID3v2 tag of `tagBody` bytes, then `song`, then zeros without end. The
+// tag's body is only ever skipped; the bytes read are counted.
+class TaggedSongInZeros : public mp3::ByteSource {
+public:
+    TaggedSongInZeros(std::uint32_t tagBody, std::string song) : tagBody_(tagBody), song_(std::move(song)) {
+        const std::uint8_t header[10] = {'I', 'D', '3', 4, 0, 0, static_cast<std::uint8_t>((tagBody >> 21) & 0x7F),
+                                         static_cast<std::uint8_t>((tagBody >> 14) & 0x7F),
+                                         static_cast<std::uint8_t>((tagBody >> 7) & 0x7F),
+                                         static_cast<std::uint8_t>(tagBody & 0x7F)};
+        header_.assign(header, header + (tagBody ? 10 : 0));
+    }
+    std::size_t read(std::uint8_t* into, std::size_t size) override {
+        for (std::size_t i = 0; i < size; ++i, ++at_) into[i] = byteAt(at_);
+        read_ += size;
+        return size;
+    }
+    void skip(std::uint64_t size) override { at_ += size; }
+    std::uint64_t read_ = 0;
+
+private:
+    std::uint8_t byteAt(std::uint64_t at) const {
+        if (at < header_.size()) return header_[at];
+        at -= header_.size();
+        if (!header_.empty()) {
+            if (at < tagBody_) return 0x55;  // a body that must not be read
+            at -= tagBody_;
+        }
+        return at < song_.size() ? static_cast<std::uint8_t>(song_[at]) : 0;
+    }
+    std::uint64_t tagBody_;
+    std::string song_;
+    std::vector<std::uint8_t> header_;
+    std::uint64_t at_ = 0;
+};
+
+TEST(Mp3Frames, GivesUpOnAStretchWithoutFramesAndSkipsTagsUnread) {
+    const std::string song1 = [] {
+        std::ifstream in(song("tone1s-mono.mp3"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    mp3::FileSource file(song("tone1s-mono.mp3"));
+    const long frames = mp3::summarize(file).frames;
+    const std::uint64_t bound = song1.size() + mp3::FrameReader::kLongestJunk + 64 * 1024;
+    struct Case {
+        std::uint32_t tagBody;  // 0: no tag
+        std::string song;
+        long frames;
+    } cases[] = {
+        {0, "", 0},                 // nothing but zeros, as from Z:\dev\zero
+        {0, song1, frames},         // a song followed by endless zeros
+        {0x0FFFFFFF, song1, frames},  // behind a 256 MB tag
+    };
+    for (const auto& c : cases) {
+        TaggedSongInZeros source(c.tagBody, c.song);
+        EXPECT_EQ(mp3::summarize(source).frames, c.frames) << c.tagBody;
+        EXPECT_LE(source.read_, bound) << c.tagBody;
     }
 }
 

@@ -1,0 +1,241 @@
+// Key to sound, as a player meets it: a key pressed with SendInput while
+// another program has the focus, up to the first loud sample that Wine's
+// sound output writes into the sink file. The floor is floor_player.exe, a
+// ready buffer written to a device opened at start, measured in the same run.
+// Also the silent gaps in 8 s of a tone while twice as many busy threads as
+// cores load the machine, for the player and for the one-buffer program.
+// Usage (from the build folder, under Wine with the sink of tests/e2e/wine_env.sh):
+//     latency_bench ROUNDS
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/timing.h"
+#include "tests/e2e/driver.h"
+#include "tests/e2e/songs.h"
+
+namespace {
+
+using bench::median;
+using bench::milliseconds;
+using bench::now;
+
+constexpr int kLoud = 2000;      // a sample this loud is sound, not silence or dither
+constexpr int kFrameBytes = 4;   // 16-bit stereo
+constexpr int kRate = 44100;
+
+std::string sinkPath() {
+    const char* file = std::getenv("JUKEBOX_SOUND_FILE");
+    std::string path = "Z:";
+    for (const char* c = file ? file : ""; *c; ++c) path += *c == '/' ? '\\' : *c;
+    return path;
+}
+
+long long sinkSize() {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(sinkPath().c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The left channel of the sink from byte `from` (a frame boundary) on.
+std::vector<short> sinkSamples(long long from) {
+    std::vector<short> left;
+    HANDLE file = CreateFileA(sinkPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return left;
+    LARGE_INTEGER at;
+    at.QuadPart = from;
+    SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+    std::vector<short> chunk(64 * 1024);
+    DWORD got = 0;
+    while (ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size() * sizeof(short)), &got, nullptr) && got > 0)
+        for (DWORD i = 0; i + 1 < got / sizeof(short); i += 2) left.push_back(chunk[i]);
+    CloseHandle(file);
+    return left;
+}
+
+// Presses the key and returns the milliseconds until a loud sample lands in
+// the sink; -1 when none came within two seconds.
+double keyToSound(WORD key) {
+    const long long from = sinkSize() / kFrameBytes * kFrameBytes;
+    const LONGLONG pressed = now();
+    e2e::pressKey(key);
+    long long scanned = from;
+    while (milliseconds(now() - pressed) < 2000) {
+        const long long size = sinkSize();
+        if (size > scanned) {
+            for (short sample : sinkSamples(scanned))
+                if (sample > kLoud || sample < -kLoud) return milliseconds(now() - pressed);
+            scanned = size / kFrameBytes * kFrameBytes;
+        }
+        Sleep(1);
+    }
+    return -1;
+}
+
+// Silent stretches of 5 ms or more between the first and the last loud sample.
+struct Gaps {
+    int count = 0;
+    int milliseconds = 0;
+};
+Gaps gapsIn(const std::vector<short>& left) {
+    constexpr std::size_t kWindow = kRate / 200;  // 5 ms
+    std::vector<bool> loud;
+    for (std::size_t at = 0; at + kWindow <= left.size(); at += kWindow) {
+        bool any = false;
+        for (std::size_t i = at; i < at + kWindow && !any; ++i) any = left[i] > kLoud || left[i] < -kLoud;
+        loud.push_back(any);
+    }
+    std::size_t first = 0, last = loud.size();
+    while (first < loud.size() && !loud[first]) ++first;
+    while (last > first && !loud[last - 1]) --last;
+    Gaps gaps;
+    for (std::size_t i = first; i < last; ++i) {
+        if (loud[i]) continue;
+        if (i == first || loud[i - 1]) ++gaps.count;
+        gaps.milliseconds += 5;
+    }
+    return gaps;
+}
+
+// Twice as many threads as cores, spinning at normal priority while it lives.
+class Load {
+public:
+    Load() {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        for (DWORD i = 0; i < 2 * info.dwNumberOfProcessors; ++i)
+            threads_.push_back(CreateThread(nullptr, 0, &spin, const_cast<LONG*>(&stop_), 0, nullptr));
+    }
+    ~Load() {
+        stop_ = 1;
+        for (HANDLE thread : threads_) {
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
+        }
+    }
+    std::size_t threads() const { return threads_.size(); }
+
+private:
+    static DWORD WINAPI spin(void* stop) {
+        volatile unsigned long work = 0;
+        while (!*static_cast<volatile LONG*>(stop)) ++work;
+        return 0;
+    }
+    volatile LONG stop_ = 0;
+    std::vector<HANDLE> threads_;
+};
+
+Gaps gapsUnderLoad(WORD key, int seconds) {
+    const long long from = sinkSize() / kFrameBytes * kFrameBytes;
+    {
+        Load load;
+        Sleep(300);
+        e2e::pressKey(key);
+        Sleep(static_cast<DWORD>(seconds * 1000 + 800));
+    }
+    return gapsIn(sinkSamples(from));
+}
+
+class Floor {
+public:
+    explicit Floor(int seconds) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string line = "floor_player.exe " + std::to_string(seconds);
+        CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_);
+        e2e::waitUntil([] { return !e2e::hotkeyFree(VK_F1); }, 10000);
+        Sleep(500);
+    }
+    ~Floor() {
+        TerminateProcess(process_.hProcess, 0);
+        WaitForSingleObject(process_.hProcess, 5000);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+// A player whose pack holds F1 and F2 with these songs.
+std::unique_ptr<e2e::Player> startPlayer(const std::string& name, const std::string& f1, const std::string& f2 = "") {
+    const std::string folder = e2e::freshFolder(name);
+    std::string ini = "[P]\r\n" + e2e::cp936("快捷键") + "1=112\r\n" + e2e::cp936("快捷键") + "2=113\r\n" +
+                      e2e::cp936("路径") + "1=" + e2e::songsFolder() + f1 + "\r\n" + e2e::cp936("路径") + "2=" +
+                      (f2.empty() ? "" : e2e::songsFolder() + f2) + "\r\n";
+    e2e::writeFile(folder + "pz.ini", ini);
+    auto player = std::make_unique<e2e::Player>(folder);
+    e2e::bringDesktopToFront();
+    return player;
+}
+
+void report(const char* what, const std::vector<double>& times, double floor) {
+    std::printf("%-44s median %6.1f ms  (%zu presses)", what, median(times), times.size());
+    if (floor > 0) std::printf("  ratio to the floor %.2f", median(times) / floor);
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+    std::vector<double> floorTimes, firstTimes, laterTimes, otherFormatTimes;
+    {
+        Floor floor(1);
+        e2e::bringDesktopToFront();
+        for (int i = 0; i < rounds; ++i) {
+            floorTimes.push_back(keyToSound(VK_F1));
+            Sleep(1500);
+        }
+    }
+    for (int i = 0; i < rounds; ++i) {
+        auto player = startPlayer("latency-first", "tone1s-mono.mp3");
+        Sleep(1000);  // the window is up; the user reaches for the key
+        firstTimes.push_back(keyToSound(VK_F1));
+        Sleep(1200);
+    }
+    {
+        auto player = startPlayer("latency-later", "tone1s-mono.mp3", "mpeg2.mp3");
+        keyToSound(VK_F1);
+        Sleep(1500);
+        for (int i = 0; i < rounds; ++i) {
+            laterTimes.push_back(keyToSound(VK_F1));
+            Sleep(1500);
+        }
+        for (int i = 0; i < rounds; ++i) {  // a song of another rate, then ours again
+            keyToSound(VK_F2);
+            Sleep(2300);
+            otherFormatTimes.push_back(keyToSound(VK_F1));
+            Sleep(1500);
+        }
+    }
+    const double floor = median(floorTimes);
+    std::printf("key to first sound in the sink, under Wine:\n");
+    report("floor (ready buffer, device open at start)", floorTimes, 0);
+    report("player, first press after start", firstTimes, floor);
+    report("player, later presses", laterTimes, floor);
+    report("player, first press after a 22.05 kHz song", otherFormatTimes, floor);
+
+    Gaps player, oneBuffer;
+    {
+        auto p = startPlayer("gaps", "tone8s.mp3");
+        player = gapsUnderLoad(VK_F1, 8);
+    }
+    {
+        Floor floorPlayer(8);
+        e2e::bringDesktopToFront();
+        oneBuffer = gapsUnderLoad(VK_F1, 8);
+    }
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    std::printf("silent gaps of 5 ms or more in 8 s of a tone, %lu busy threads on %lu cores:\n",
+                2 * info.dwNumberOfProcessors, info.dwNumberOfProcessors);
+    std::printf("  player:             %d gaps, %d ms\n", player.count, player.milliseconds);
+    std::printf("  one ready buffer:   %d gaps, %d ms\n", oneBuffer.count, oneBuffer.milliseconds);
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/pcm/device_format.h"
+#include "platform/pcm/song_window.h"
+
+namespace {
+
+using Samples = std::vector<std::int16_t>;
+
+// Interleaved frames whose sample is its frame number, times the channel's sign.
+Samples ramp(std::size_t frames, int channels, int from = 0, int step = 1) {
+    Samples s;
+    for (std::size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < channels; ++c)
+            s.push_back(static_cast<std::int16_t>((c ? -1 : 1) * (from + step * static_cast<int>(f))));
+    return s;
+}
+
+// Feeds `in` in chunks of `chunk` frames.
+template <typename Stage>
+Samples fed(Stage& stage, const Samples& in, int channels, std::size_t chunk) {
+    Samples out;
+    const std::size_t step = chunk * static_cast<std::size_t>(channels);
+    for (std::size_t at = 0; at < in.size(); at += step)
+        stage.pass(in.data() + at, std::min(step, in.size() - at), out);
+    return out;
+}
+
+struct Converter {
+    pcm::ToDeviceFormat format;
+    void pass(const std::int16_t* in, std::size_t count, Samples& out) { format.convert(in, count, out); }
+};
+
+TEST(SongWindow, KeepsExactlyTheSongWhateverTheChunks) {
+    struct Case {
+        long skip;
+        long long length;
+        int channels;
+        std::size_t from, to;  // the frames of the ramp that stay
+    } cases[] = {
+        {1105, 5000, 2, 1105, 6105},   // delay and padding dropped
+        {1105, -1, 2, 1105, 10000},    // no length: to the end
+        {0, -1, 1, 0, 10000},          // no tag: everything
+        {0, 3, 1, 0, 3},
+        {20000, -1, 2, 10000, 10000},  // a delay longer than the stream
+        {1105, 20000, 1, 1105, 10000}, // a length the stream never reaches
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk : {1u, 7u, 576u, 1152u, 10000u}) {
+            pcm::SongWindow window(c.skip, c.length, c.channels);
+            const Samples in = ramp(10000, c.channels);
+            const Samples out = fed(window, in, c.channels, chunk);
+            const Samples expected(in.begin() + static_cast<long>(c.from) * c.channels,
+                                   in.begin() + static_cast<long>(c.to) * c.channels);
+            EXPECT_EQ(out, expected) << c.skip << " " << c.length << " in chunks of " << chunk;
+            EXPECT_EQ(window.over(), c.length >= 0 && c.to - c.from == static_cast<std::size_t>(c.length));
+        }
+    }
+}
+
+TEST(ToDeviceFormat, GivesStereoAt44100WhateverTheChunks) {
+    struct Case {
+        int rate, channels;
+        Samples in;
+        Samples expected;  // the start of what comes out
+        std::size_t frames;  // how many frames come out: all but the last input frame's stretch
+    } cases[] = {
+        {44100, 2, ramp(1000, 2), ramp(1000, 2), 1000},        // the device's own format: unchanged
+        {44100, 1, ramp(1000, 1), {0, 0, 1, 1, 2, 2}, 1000},   // mono doubled to both sides
+        {22050, 1, ramp(1000, 1, 0, 100), {0, 0, 50, 50, 100, 100, 150, 150}, 2000},
+        {22050, 2, ramp(1000, 2, 0, 100), {0, 0, 50, -50, 100, -100}, 2000},
+        {48000, 2, ramp(4800, 2, 0, 4), {0, 0, 4, -4, 9, -9}, 4410},  // a ramp stays a ramp, rounded
+        {8000, 1, ramp(800, 1, 0, 441), {0, 0, 80, 80, 160, 160}, 4410},
+    };
+    for (const auto& c : cases) {
+        Samples whole;
+        for (std::size_t chunk : {1u, 3u, 1152u, 100000u}) {
+            Converter converter{pcm::ToDeviceFormat(c.rate, c.channels)};
+            const Samples out = fed(converter, c.in, c.channels, chunk);
+            ASSERT_GE(out.size(), c.expected.size());
+            EXPECT_EQ(Samples(out.begin(), out.begin() + static_cast<long>(c.expected.size())), c.expected)
+                << c.rate << "/" << c.channels << " in chunks of " << chunk;
+            EXPECT_NEAR(static_cast<double>(out.size()) / 2, static_cast<double>(c.frames), 44100.0 / c.rate)
+                << c.rate;
+            if (whole.empty()) whole = out;
+            EXPECT_EQ(out, whole) << c.rate << "/" << c.channels << " in chunks of " << chunk;
+        }
+    }
+}
+
+}  // namespace
