@@ -3,6 +3,7 @@
 #include "hotkeys/arming.h"
 #include "hotkeys/dispatch.h"
 #include "hotkeys/key_capture.h"
+#include "options/settings_store.h"
 #include "overlay/game_overlay.h"
 #include "packs/pack_loading.h"
 #include "packs/pack_saving.h"
@@ -15,6 +16,8 @@ namespace app {
 void MainWindow::created() { initMainWindow(); }
 
 void MainWindow::initMainWindow() {
+    settings_ = options::readSettings(platform_);
+    platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
     slots_.escHotkeyId =
         hotkeys_.registerHotkey(platform_.mainWindow(), model::kHotkeyTarget, 0, platform::kEscKey);
     packs::loadPackList(platform_, slots_);
@@ -31,6 +34,12 @@ void MainWindow::clicked(platform::ControlId control) {
 }
 
 bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifiers*/) {
+    if (pushToTalk_.awaitingKey()) {
+        model::Settings chosen = settings_;
+        chosen.pushToTalk = pushToTalk_.takeKey(platform_, keyCode);
+        applySettings(chosen);
+        return false;  // the key set the push-to-talk key and does nothing else
+    }
     if (control == model::kStartButton) hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode);
     if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keyCode);
     if (const int row = model::rowOfKeyBox(control)) {
@@ -54,5 +63,26 @@ void MainWindow::feedback(platform::ControlId control, int first, int /*second*/
     if (hotkeys::dispatchHotkey(platform_, slots_, first) == hotkeys::Dispatched::Restart)
         clicked(model::kRestoreButton);
 }
+
+std::vector<platform::MenuItem> MainWindow::windowMenu() {
+    return menu_.items(settings_, platform_.outputDevices());
+}
+
+void MainWindow::menuChosen(int command) {
+    const options::WindowMenu::Choice choice = menu_.choose(command, settings_);
+    if (choice.kind == options::WindowMenu::Choice::NewSettings) applySettings(choice.settings);
+    if (choice.kind == options::WindowMenu::Choice::CaptureKey) pushToTalk_.awaitKey(platform_);
+}
+
+void MainWindow::applySettings(const model::Settings& settings) {
+    options::writeSettings(platform_, settings_, settings);
+    if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
+    settings_ = settings;
+    platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
+}
+
+void MainWindow::soundStarted(unsigned long /*ticket*/) { pushToTalk_.soundStarted(platform_, settings_.pushToTalk); }
+
+void MainWindow::soundStopped() { pushToTalk_.release(platform_); }
 
 }  // namespace app

@@ -2,7 +2,10 @@
 // The main window's event handlers: each event of a control goes to the
 // routine that owns it.
 #include "hotkeys/hotkey_facility.h"
+#include "model/settings.h"
 #include "model/slot_table.h"
+#include "options/push_to_talk.h"
+#include "options/window_menu.h"
 #include "platform/platform.h"
 
 namespace app {
@@ -19,13 +22,21 @@ public:
     void gotFocus(platform::ControlId control) override;
     void listItemSelected(platform::ControlId control) override;
     void feedback(platform::ControlId control, int first, int second) override;
+    std::vector<platform::MenuItem> windowMenu() override;
+    void menuChosen(int command) override;
+    void soundStarted(unsigned long ticket) override;
+    void soundStopped() override;
 
 private:
     void initMainWindow();
+    void applySettings(const model::Settings& settings);
 
     platform::Platform& platform_;
     model::SlotTable slots_;
     hotkeys::HotkeyFacility hotkeys_;
+    model::Settings settings_;
+    options::WindowMenu menu_;
+    options::PushToTalk pushToTalk_;
 };
 
 }  // namespace app

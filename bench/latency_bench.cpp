@@ -28,53 +28,64 @@ constexpr int kLoud = 2000;      // a sample this loud is sound, not silence or 
 constexpr int kFrameBytes = 4;   // 16-bit stereo
 constexpr int kRate = 44100;
 
-std::string sinkPath() {
-    const char* file = std::getenv("JUKEBOX_SOUND_FILE");
-    std::string path = "Z:";
-    for (const char* c = file ? file : ""; *c; ++c) path += *c == '/' ? '\\' : *c;
-    return path;
-}
+// A sound sink file, named by an environment variable of tests/e2e/wine_env.sh.
+class Sink {
+public:
+    explicit Sink(const char* variable = "JUKEBOX_SOUND_FILE") {
+        const char* file = std::getenv(variable);
+        path_ = "Z:";
+        for (const char* c = file ? file : ""; *c; ++c) path_ += *c == '/' ? '\\' : *c;
+    }
+    long long size() const {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(path_.c_str(), GetFileExInfoStandard, &data)) return 0;
+        return ((static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) / kFrameBytes * kFrameBytes;
+    }
+    // The left channel from byte `from` (a frame boundary) on.
+    std::vector<short> samples(long long from) const {
+        std::vector<short> left;
+        HANDLE file = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return left;
+        LARGE_INTEGER at;
+        at.QuadPart = from;
+        SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+        std::vector<short> chunk(64 * 1024);
+        DWORD got = 0;
+        while (ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size() * sizeof(short)), &got, nullptr) && got > 0)
+            for (DWORD i = 0; i + 1 < got / sizeof(short); i += 2) left.push_back(chunk[i]);
+        CloseHandle(file);
+        return left;
+    }
 
-long long sinkSize() {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(sinkPath().c_str(), GetFileExInfoStandard, &data)) return 0;
-    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
+private:
+    std::string path_;
+};
 
-// The left channel of the sink from byte `from` (a frame boundary) on.
-std::vector<short> sinkSamples(long long from) {
-    std::vector<short> left;
-    HANDLE file = CreateFileA(sinkPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return left;
-    LARGE_INTEGER at;
-    at.QuadPart = from;
-    SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
-    std::vector<short> chunk(64 * 1024);
-    DWORD got = 0;
-    while (ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size() * sizeof(short)), &got, nullptr) && got > 0)
-        for (DWORD i = 0; i + 1 < got / sizeof(short); i += 2) left.push_back(chunk[i]);
-    CloseHandle(file);
-    return left;
-}
-
-// Presses the key and returns the milliseconds until a loud sample lands in
-// the sink; -1 when none came within two seconds.
-double keyToSound(WORD key) {
-    const long long from = sinkSize() / kFrameBytes * kFrameBytes;
+// Presses the key and returns, for each sink, the milliseconds until a loud
+// sample lands in it; -1 when none came within two seconds.
+std::vector<double> keyToSound(WORD key, const std::vector<Sink>& sinks = {Sink()}) {
+    std::vector<long long> scanned;
+    for (const Sink& sink : sinks) scanned.push_back(sink.size());
+    std::vector<double> times(sinks.size(), -1);
     const LONGLONG pressed = now();
     e2e::pressKey(key);
-    long long scanned = from;
-    while (milliseconds(now() - pressed) < 2000) {
-        const long long size = sinkSize();
-        if (size > scanned) {
-            for (short sample : sinkSamples(scanned))
-                if (sample > kLoud || sample < -kLoud) return milliseconds(now() - pressed);
-            scanned = size / kFrameBytes * kFrameBytes;
+    std::size_t waiting = sinks.size();
+    while (waiting > 0 && milliseconds(now() - pressed) < 2000) {
+        for (std::size_t i = 0; i < sinks.size(); ++i) {
+            const long long size = sinks[i].size();
+            if (times[i] >= 0 || size <= scanned[i]) continue;
+            for (short sample : sinks[i].samples(scanned[i]))
+                if (sample > kLoud || sample < -kLoud) {
+                    times[i] = milliseconds(now() - pressed);
+                    --waiting;
+                    break;
+                }
+            scanned[i] = size;
         }
         Sleep(1);
     }
-    return -1;
+    return times;
 }
 
 // Silent stretches of 5 ms or more between the first and the last loud sample.
@@ -131,14 +142,15 @@ private:
 };
 
 Gaps gapsUnderLoad(WORD key, int seconds) {
-    const long long from = sinkSize() / kFrameBytes * kFrameBytes;
+    const Sink sink;
+    const long long from = sink.size();
     {
         Load load;
         Sleep(300);
         e2e::pressKey(key);
         Sleep(static_cast<DWORD>(seconds * 1000 + 800));
     }
-    return gapsIn(sinkSamples(from));
+    return gapsIn(sink.samples(from));
 }
 
 class Floor {
@@ -162,9 +174,11 @@ private:
     PROCESS_INFORMATION process_{};
 };
 
-// A player whose pack holds F1 and F2 with these songs.
-std::unique_ptr<e2e::Player> startPlayer(const std::string& name, const std::string& f1, const std::string& f2 = "") {
+// A player whose pack holds F1 and F2 with these songs, and whose jukebox.ini holds `settings`.
+std::unique_ptr<e2e::Player> startPlayer(const std::string& name, const std::string& f1, const std::string& f2 = "",
+                                         const std::string& settings = "") {
     const std::string folder = e2e::freshFolder(name);
+    if (!settings.empty()) e2e::writeFile(folder + "jukebox.ini", settings);
     std::string ini = "[P]\r\n" + e2e::cp936("快捷键") + "1=112\r\n" + e2e::cp936("快捷键") + "2=113\r\n" +
                       e2e::cp936("路径") + "1=" + e2e::songsFolder() + f1 + "\r\n" + e2e::cp936("路径") + "2=" +
                       (f2.empty() ? "" : e2e::songsFolder() + f2) + "\r\n";
@@ -184,19 +198,19 @@ void report(const char* what, const std::vector<double>& times, double floor) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
-    std::vector<double> floorTimes, firstTimes, laterTimes, otherFormatTimes;
+    std::vector<double> floorTimes, firstTimes, laterTimes, otherFormatTimes, withVoiceTimes, voiceLag;
     {
         Floor floor(1);
         e2e::bringDesktopToFront();
         for (int i = 0; i < rounds; ++i) {
-            floorTimes.push_back(keyToSound(VK_F1));
+            floorTimes.push_back(keyToSound(VK_F1)[0]);
             Sleep(1500);
         }
     }
     for (int i = 0; i < rounds; ++i) {
         auto player = startPlayer("latency-first", "tone1s-mono.mp3");
         Sleep(1000);  // the window is up; the user reaches for the key
-        firstTimes.push_back(keyToSound(VK_F1));
+        firstTimes.push_back(keyToSound(VK_F1)[0]);
         Sleep(1200);
     }
     {
@@ -204,13 +218,25 @@ int main(int argc, char** argv) {
         keyToSound(VK_F1);
         Sleep(1500);
         for (int i = 0; i < rounds; ++i) {
-            laterTimes.push_back(keyToSound(VK_F1));
+            laterTimes.push_back(keyToSound(VK_F1)[0]);
             Sleep(1500);
         }
         for (int i = 0; i < rounds; ++i) {  // a song of another rate, then ours again
             keyToSound(VK_F2);
             Sleep(2300);
-            otherFormatTimes.push_back(keyToSound(VK_F1));
+            otherFormatTimes.push_back(keyToSound(VK_F1)[0]);
+            Sleep(1500);
+        }
+    }
+    {  // the same song also into a virtual cable at half its loudness
+        auto player = startPlayer("latency-voice", "tone1s-mono.mp3", "", "[sound]\r\nvoice=Out: cable\r\nvoiceVolume=50\r\n");
+        const std::vector<Sink> sinks = {Sink(), Sink("JUKEBOX_CABLE_FILE")};
+        keyToSound(VK_F1, sinks);
+        Sleep(1500);
+        for (int i = 0; i < rounds; ++i) {
+            const auto times = keyToSound(VK_F1, sinks);
+            withVoiceTimes.push_back(times[0]);
+            voiceLag.push_back(times[1] - times[0]);
             Sleep(1500);
         }
     }
@@ -220,6 +246,8 @@ int main(int argc, char** argv) {
     report("player, first press after start", firstTimes, floor);
     report("player, later presses", laterTimes, floor);
     report("player, first press after a 22.05 kHz song", otherFormatTimes, floor);
+    report("player, later presses, with a voice output", withVoiceTimes, floor);
+    std::printf("%-44s median %6.1f ms after the device the user hears\n", "the voice output's first sound", median(voiceLag));
 
     Gaps player, oneBuffer;
     {

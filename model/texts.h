@@ -30,6 +30,20 @@ constexpr const char kPackNotSaved[] =
     "\xce\xc4\xbc\xfe";
 constexpr const char kInfoCaption[] = "\xd0\xc5\xcf\xa2\xa3\xba";
 
+// The window menu: 输出设备, 默认设备, 语音输出, 无, 语音音量, 按住说话键, 设置…;
+// a saved device that is not there: its name, then 未连接; the title while
+// the push-to-talk key is awaited: 按下一个键作为按住说话键.
+constexpr const char kOutputDevice[] = "\xca\xe4\xb3\xf6\xc9\xe8\xb1\xb8";
+constexpr const char kDefaultDevice[] = "\xc4\xac\xc8\xcf\xc9\xe8\xb1\xb8";
+constexpr const char kVoiceOutput[] = "\xd3\xef\xd2\xf4\xca\xe4\xb3\xf6";
+constexpr const char kNone[] = "\xce\xde";
+constexpr const char kVoiceVolume[] = "\xd3\xef\xd2\xf4\xd2\xf4\xc1\xbf";
+constexpr const char kPushToTalk[] = "\xb0\xb4\xd7\xa1\xcb\xb5\xbb\xb0\xbc\xfc";
+constexpr const char kSetKey[] = "\xc9\xe8\xd6\xc3\xa1\xad";
+constexpr const char kNotConnected[] = " \xce\xb4\xc1\xac\xbd\xd3";
+constexpr const char kPressPushToTalkKey[] =
+    "\xb0\xb4\xcf\xc2\xd2\xbb\xb8\xf6\xbc\xfc\xd7\xf7\xce\xaa\xb0\xb4\xd7\xa1\xcb\xb5\xbb\xb0\xbc\xfc";
+
 // Restart batch template; its placeholders are 秒数 and <文件名>.
 constexpr const char kSecondsPlaceholder[] = "\xc3\xeb\xca\xfd";
 constexpr const char kFileNamePlaceholder[] = "<\xce\xc4\xbc\xfe\xc3\xfb>";

@@ -15,6 +15,16 @@ namespace platform {
 
 using WindowHandle = std::uintptr_t;
 
+// An item the program adds to the window's menu: a choice (a command above
+// 0, with or without a check mark), a submenu (items and no command) or a
+// separator (no text).
+struct MenuItem {
+    std::string text;
+    int command = 0;
+    bool checked = false;
+    std::vector<MenuItem> items;
+};
+
 // Events of the window and its controls, each raised on the GUI thread inside
 // the dispatch of the message that caused it.
 class WindowEvents {
@@ -28,6 +38,15 @@ public:
     virtual void gotFocus(ControlId control) = 0;
     virtual void listItemSelected(ControlId control) = 0;
     virtual void feedback(ControlId control, int first, int second) = 0;
+    // The window's menu (the title bar's icon, Alt+Space) opens: the items to
+    // show below the system's own, made afresh each time.
+    virtual std::vector<MenuItem> windowMenu() = 0;
+    virtual void menuChosen(int command) = 0;
+    // The player's notices: the first samples of the play numbered `ticket`
+    // go out; nothing plays any more (a song ended, or was cut off, or would
+    // not play, and nothing followed).
+    virtual void soundStarted(unsigned long ticket) = 0;
+    virtual void soundStopped() = 0;
 };
 
 // Sees every hot-key message of the window whose procedure it hooks.
@@ -87,6 +106,7 @@ public:
     virtual void setWindowStateNormal() = 0;
     virtual void setWindowLeft(int left) = 0;  // screen coordinates of the outer corner
     virtual void setWindowTop(int top) = 0;
+    virtual void setWindowTitle(const std::string& title) = 0;
     // A picture of the whole window rectangle, frame included, as drawn now.
     virtual Image captureWindow() = 0;
     // Keeps of the window only the pixels of `picture` that do not have the
@@ -139,8 +159,19 @@ public:
 
     // Stops the current song at once, then plays the files `count` times (a
     // negative count: without end; 0: stop only) on a thread of its own and
-    // returns at once. Files that are not playable MP3 files play nothing.
-    virtual void playMp3(int count, const std::vector<std::string>& files) = 0;
+    // returns at once, with the number of this play (its ticket in the
+    // sound notices). Files that are not playable MP3 files play nothing.
+    virtual unsigned long playMp3(int count, const std::vector<std::string>& files) = 0;
+    // The sound output devices, by the names the system gives them, in its order.
+    virtual std::vector<std::string> outputDevices() = 0;
+    // Where songs play from the next one on: `device` (empty, or a name the
+    // system does not list: its default device), and, unless `voice` is
+    // empty or missing, at the same moment on `voice` at `voicePercent` of
+    // the loudness.
+    virtual void setSoundOutputs(const std::string& device, const std::string& voice, int voicePercent) = 0;
+    // A synthetic key-down or key-up, for whatever program has the focus.
+    // Keys left down this way are let up before the process ends.
+    virtual void sendKey(int virtualKey, bool down) = 0;
 
     // A task-modal message box with one OK button and no icon.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;

@@ -4,7 +4,7 @@
 The layers, bottom to top:
     platform/                          the one interface to the system and its two backends
     model/                             the slot table, the controls' names, the texts
-    hotkeys/ packs/ overlay/ restart/  the subsystems
+    hotkeys/ options/ packs/ overlay/ restart/  the subsystems
     app/                               the wiring
 No folder includes one above it, no two folders include each other (directly
 or round a loop), the backends platform/win32 and platform/sim are included by
@@ -19,7 +19,7 @@ import os
 import re
 import sys
 
-LAYERS = [["platform"], ["model"], ["hotkeys", "packs", "overlay", "restart"], ["app"]]
+LAYERS = [["platform"], ["model"], ["hotkeys", "options", "packs", "overlay", "restart"], ["app"]]
 OUTSIDE = {"tests", "bench", "tools"}
 BACKENDS = {"platform/win32", "platform/sim"}
 SYSTEM_HEADERS = {"windows.h", "mmsystem.h", "mmreg.h", "msacm.h", "commdlg.h", "avrt.h", "psapi.h", "tlhelp32.h"}

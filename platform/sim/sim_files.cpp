@@ -59,7 +59,7 @@ std::string SimSystem::shortPathName(const std::string& name) {
 
 std::string SimSystem::getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
                                         const std::string& path) {
-    ++profileReads_;
+    ++profileReads_[path];
     std::string value = profileValue(readAll(hostPath(path)), section, key);
     if (bufferSize == 0) return {};
     if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);

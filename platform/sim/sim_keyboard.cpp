@@ -23,6 +23,12 @@ void SimSystem::handle(const Message& message) {
             break;
         case Message::KeyDown: handleKeyDown(message); break;
         case Message::KeyUp: break;
+        case Message::SoundStarted:
+            if (events_) events_->soundStarted(static_cast<unsigned long>(message.value));
+            break;
+        case Message::SoundStopped:
+            if (events_) events_->soundStopped();
+            break;
     }
 }
 
@@ -59,7 +65,19 @@ void SimSystem::delayWithEvents(int milliseconds) {
         handlePending();
         if (clock_ - start > static_cast<unsigned>(milliseconds)) return;
         ++clock_;
+        notePlayer();
     }
+}
+
+void SimSystem::sendKey(int virtualKey, bool down) {
+    sentKeys_.emplace_back(virtualKey, down);
+    heldKeys_.note(virtualKey, down);
+}
+
+void SimPlatform::advanceClock(unsigned milliseconds) {
+    clock_ += milliseconds;
+    notePlayer();
+    handlePending();
 }
 
 void SimPlatform::typeKey(int virtualKey, int modifiers) {

@@ -34,8 +34,16 @@ public:
     void refuseWrites(bool refuse) { refuseWrites_ = refuse; }  // a read-only file or folder
     void setShortName(const std::string& name, const std::string& shortName) { shortNames_[name] = shortName; }
     void failCaptures(bool fail) { failCaptures_ = fail; }
-    void advanceClock(unsigned milliseconds) { clock_ += milliseconds; }
+    // Time passes: a song may end meanwhile (sim_keyboard.cpp).
+    void advanceClock(unsigned milliseconds);
+    void setOutputDevices(std::vector<std::string> devices) { devices_ = std::move(devices); }
+    // The user opens the window's menu and sees its items; then chooses one.
+    std::vector<MenuItem> openWindowMenu() { return events_ ? events_->windowMenu() : std::vector<MenuItem>{}; }
+    void chooseMenu(int command) {
+        if (events_) events_->menuChosen(command);
+    }
     using SimSystem::hostPath;
+    const std::string& hostRoot() const { return hostRoot_; }
 
     // What the program did.
     const SimControl& control(ControlId id) const {
@@ -64,12 +72,21 @@ public:
     const std::vector<MessageBoxShown>& messageBoxes() const { return messageBoxes_; }
     // Initial file names the dialog opened with, in order.
     const std::vector<std::string>& dialogOpenings() const { return dialogOpenings_; }
-    int profileReads() const { return profileReads_; }
+    // Reads of the profile file at `path` (as the program names it).
+    int profileReads(const std::string& path) const {
+        const auto found = profileReads_.find(path);
+        return found == profileReads_.end() ? 0 : found->second;
+    }
     const std::vector<StartedProgram>& startedPrograms() const { return started_; }
     const std::vector<unsigned>& terminatedProcesses() const { return terminated_; }
     // The file heard now, by the play time of each file; empty: silence (sim_player.cpp).
     std::string audibleSong();
     int playCalls() const { return playCalls_; }
+    // Where songs go, as the program last chose: the device, the voice output, its loudness.
+    const Outputs& soundOutputs() const { return outputs_; }
+    // Synthetic key-downs (true) and key-ups, in order.
+    const std::vector<std::pair<int, bool>>& sentKeys() const { return sentKeys_; }
+    const std::string& title() const { return title_; }
 };
 
 }  // namespace sim

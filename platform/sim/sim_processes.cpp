@@ -39,9 +39,16 @@ bool SimSystem::runHidden(const std::string& commandLine, const std::string& wor
     return true;
 }
 
+void SimSystem::runExitRoutines() {
+    exitRoutines_.runAll();
+    heldKeys_.releaseAll([this](int key) { sentKeys_.emplace_back(key, false); });
+}
+
 bool SimSystem::terminateProcess(unsigned processId) {
     terminated_.push_back(processId);
-    return processId == kProcessId;
+    if (processId != kProcessId) return false;
+    heldKeys_.releaseAll([this](int key) { sentKeys_.emplace_back(key, false); });
+    return true;
 }
 
 }  // namespace sim

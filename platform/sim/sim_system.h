@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/exit_routines.h"
+#include "platform/held_keys.h"
 #include "platform/key_routing.h"
 #include "platform/mp3/playlist.h"
 #include "platform/platform.h"
@@ -43,7 +44,7 @@ public:
     std::string runDirectory() override { return runDirectory_; }
     std::string executableName() override { return executableName_; }
     void registerExitRoutine(ExitRoutine& routine) override { exitRoutines_.add(routine); }
-    void runExitRoutines() override { exitRoutines_.runAll(); }
+    void runExitRoutines() override;
     bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
     unsigned currentProcessId() override { return kProcessId; }
     bool terminateProcess(unsigned processId) override;
@@ -57,6 +58,7 @@ public:
     void setWindowStateNormal() override {}
     void setWindowLeft(int left) override;
     void setWindowTop(int top) override;
+    void setWindowTitle(const std::string& title) override { title_ = title; }
 
     // sim_controls.cpp
     std::string text(ControlId control) override;
@@ -79,6 +81,7 @@ public:
     bool isCapsLockOn() override { return capsLock_; }
     void pressCapsLock() override;
     void delayWithEvents(int milliseconds) override;
+    void sendKey(int virtualKey, bool down) override;
 
     // sim_hotkeys.cpp
     bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
@@ -107,9 +110,16 @@ public:
     Image captureWindow() override;
     void setWindowShape(const Image& picture, std::uint32_t transparent) override;
 
-    // sim_player.cpp
-    void playMp3(int count, const std::vector<std::string>& files) override;
+    // sim_player.cpp: songs last their play time on the clock; the notices
+    // come through the queue like the real player's.
+    unsigned long playMp3(int count, const std::vector<std::string>& files) override;
+    std::vector<std::string> outputDevices() override { return devices_; }
+    void setSoundOutputs(const std::string& device, const std::string& voice, int voicePercent) override;
 
+    struct Outputs {
+        std::string device, voice;
+        int voicePercent = 100;
+    };
     struct StartedProgram {
         std::string commandLine, workingDirectory;
     };
@@ -128,8 +138,8 @@ protected:
         int identifier;
     };
     struct Message {
-        enum Kind { Hotkey, KeyDown, KeyUp } kind;
-        int value;  // identifier or virtual key
+        enum Kind { Hotkey, KeyDown, KeyUp, SoundStarted, SoundStopped } kind;
+        int value;  // identifier, virtual key or ticket
         std::optional<ControlId> target;
         int modifiers;
     };
@@ -140,6 +150,11 @@ protected:
     void post(Message message) { queue_.push_back(message); }
     // Handles queued messages in order; stops at the window's end.
     void handlePending();
+    // Posts the player's notice when what is heard has changed; a new play
+    // that is heard is told even when another was heard before.
+    void notePlayer(bool newPlay = false);
+    // The file heard now and the ticket of its play; empty: silence.
+    std::string audible() const;
 
     // Process.
     std::string runDirectory_;
@@ -162,6 +177,7 @@ protected:
     int windowLeft_ = (1024 - 349) / 2;
     int windowTop_ = (768 - 604) / 2;
     int windowWidth_ = 0, windowHeight_ = 0;
+    std::string title_;
 
     // Keyboard, queue and clock.
     std::deque<Message> queue_;
@@ -169,6 +185,8 @@ protected:
     bool capsLock_ = false;
     int capsLockPresses_ = 0;
     unsigned clock_ = 0;
+    HeldKeys heldKeys_;
+    std::vector<std::pair<int, bool>> sentKeys_;  // key, down
 
     // Hot keys.
     std::map<int, HotkeyOwner> hotkeys_;  // by key code, no modifiers
@@ -187,7 +205,7 @@ protected:
     bool ownsHostRoot_ = false;
     std::map<std::string, std::string> shortNames_;
     bool refuseWrites_ = false;
-    int profileReads_ = 0;
+    std::map<std::string, int> profileReads_;  // by path
 
     // Drawing.
     std::vector<std::vector<Run>> shapes_;
@@ -195,8 +213,13 @@ protected:
 
     // Player.
     int playCalls_ = 0;
+    unsigned long ticket_ = 0;
     std::optional<mp3::PlayRequest> playing_;
+    std::vector<double> lengths_;  // milliseconds of each file of the request; 0: it does not play
     unsigned playStarted_ = 0;
+    bool heard_ = false;  // as the last notice told
+    std::vector<std::string> devices_ = {"Out: default"};
+    Outputs outputs_;
 
 private:
     void handle(const Message& message);

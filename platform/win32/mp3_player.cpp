@@ -8,6 +8,7 @@
 #include "platform/pcm/song_window.h"
 #include "platform/win32/acm_decoder.h"
 #include "platform/win32/scoped.h"
+#include "platform/win32/sound_outputs.h"
 #include "platform/win32/trace.h"
 
 namespace platform {
@@ -32,9 +33,18 @@ struct Mp3Player::Channel {
     CRITICAL_SECTION lock;
     ScopedHandle wakeEvent{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     const HANDLE wake = wakeEvent.get();
+    // Set when other outputs are chosen; seen once nothing plays.
+    ScopedHandle outputsEvent{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     std::optional<mp3::PlayRequest> pending;
     unsigned long generation = 0;
     bool quit = false;
+    struct Outputs {
+        std::string device, voice;
+        int voicePercent = 100;
+        unsigned long version = 0;
+    } outputs;
+    HWND notified = nullptr;
+    UINT startedMessage = 0, stoppedMessage = 0;
     LONGLONG requested = 0;
     LONGLONG firstSamples = 0;
     volatile LONG holders = 2;
@@ -51,7 +61,17 @@ struct Mp3Player::Channel {
     void firstSamplesOut(unsigned long of) {
         EnterCriticalSection(&lock);
         if (generation == of && firstSamples == 0) firstSamples = now();
+        const HWND window = notified;
+        const UINT message = startedMessage;
         LeaveCriticalSection(&lock);
+        if (window) PostMessageA(window, message, of, 0);
+    }
+    void nothingPlays() {
+        EnterCriticalSection(&lock);
+        const HWND window = notified;
+        const UINT message = stoppedMessage;
+        LeaveCriticalSection(&lock);
+        if (window) PostMessageA(window, message, 0, 0);
     }
 };
 
@@ -113,7 +133,7 @@ private:
 // played or a newer one has come.
 class Playback {
 public:
-    Playback(Channel& channel, unsigned long generation, WaveDevice& device, Decoders& decoders)
+    Playback(Channel& channel, unsigned long generation, SoundOutputs& device, Decoders& decoders)
         : channel_(channel), generation_(generation), device_(device), decoders_(decoders) {}
 
     // Whether a newer request cut it short.
@@ -126,6 +146,7 @@ public:
         }
         return false;
     }
+    bool heard() const { return heard_; }
 
 private:
     bool replaced() { return channel_.currentGeneration() != generation_; }
@@ -183,11 +204,13 @@ private:
         device_.release();
         channel_.firstSamplesOut(generation_);
         held = -1;
+        heard_ = true;
     }
 
+    bool heard_ = false;
     Channel& channel_;
     unsigned long generation_;
-    WaveDevice& device_;
+    SoundOutputs& device_;
     Decoders& decoders_;
 };
 
@@ -209,21 +232,38 @@ DWORD WINAPI playerThread(void* parameter) {
     Channel& channel = *static_cast<Channel*>(parameter);
     runAsAudioThread();
     {
-        WaveDevice device;  // opened now, and kept open between songs
-        device.ready();
+        SoundOutputs outputs;  // opened now, and kept open between songs
+        outputs.ready();
+        unsigned long outputsChosen = 0;
         Decoders decoders;
+        bool heard = false;  // since nothing played last
         for (;;) {
-            WaitForSingleObject(channel.wake, INFINITE);
+            HANDLE events[2] = {channel.wake, channel.outputsEvent.get()};
+            const bool woken = WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0;
             EnterCriticalSection(&channel.lock);
             const bool quit = channel.quit;
-            std::optional<mp3::PlayRequest> request = std::move(channel.pending);
-            channel.pending.reset();
+            std::optional<mp3::PlayRequest> request;
+            if (woken) request.swap(channel.pending);
             const unsigned long generation = channel.generation;
+            const Channel::Outputs chosen = channel.outputs;
             LeaveCriticalSection(&channel.lock);
-            device.silence();  // whatever played stops here
             if (quit) break;
+            if (chosen.version != outputsChosen) {
+                outputs.choose(chosen.device, chosen.voice, chosen.voicePercent);
+                outputsChosen = chosen.version;
+            }
+            if (!woken) continue;  // only other outputs chosen
+            outputs.silence();     // whatever played stops here
+            if (request) {
+                Playback playback(channel, generation, outputs, decoders);
+                const bool replaced = playback.play(*request);
+                heard |= playback.heard();
+                if (replaced) continue;
+            }
             // Once nothing more plays, nothing runs: the stream is put to rest.
-            if (!request || !Playback(channel, generation, device, decoders).play(*request)) device.rest();
+            outputs.rest();
+            if (heard) channel.nothingPlays();
+            heard = false;
         }
     }
     channel.release();
@@ -252,16 +292,37 @@ Mp3Player::~Mp3Player() {
     channel_->release();
 }
 
-void Mp3Player::play(int count, const std::vector<std::string>& files) {
-    if (!channel_) return;
+unsigned long Mp3Player::play(int count, const std::vector<std::string>& files) {
+    if (!channel_) return 0;
     const LONGLONG requested = now();
     EnterCriticalSection(&channel_->lock);
     channel_->pending = mp3::planPlay(count, files);
-    ++channel_->generation;
+    const unsigned long ticket = ++channel_->generation;
     channel_->requested = requested;
     channel_->firstSamples = 0;
     LeaveCriticalSection(&channel_->lock);
     SetEvent(channel_->wake);
+    return ticket;
+}
+
+void Mp3Player::setOutputs(const std::string& device, const std::string& voice, int voicePercent) {
+    if (!channel_) return;
+    EnterCriticalSection(&channel_->lock);
+    Channel::Outputs& outputs = channel_->outputs;
+    outputs = {device, voice, voicePercent, outputs.version + 1};
+    LeaveCriticalSection(&channel_->lock);
+    // The player's thread opens them as soon as nothing plays; a song that
+    // plays meanwhile goes on where it is.
+    SetEvent(channel_->outputsEvent.get());
+}
+
+void Mp3Player::notify(HWND window, UINT started, UINT stopped) {
+    if (!channel_) return;
+    EnterCriticalSection(&channel_->lock);
+    channel_->notified = window;
+    channel_->startedMessage = started;
+    channel_->stoppedMessage = stopped;
+    LeaveCriticalSection(&channel_->lock);
 }
 
 Mp3Player::Timing Mp3Player::timing() const {

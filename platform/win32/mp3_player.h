@@ -24,9 +24,15 @@ public:
     Mp3Player(const Mp3Player&) = delete;
     Mp3Player& operator=(const Mp3Player&) = delete;
 
-    // Replaces whatever plays; count as playMp3 takes it.
-    void play(int count, const std::vector<std::string>& files);
+    // Replaces whatever plays; count as playMp3 takes it. Returns the play's number.
+    unsigned long play(int count, const std::vector<std::string>& files);
     void stop() { play(0, {}); }
+    // Where the next songs play (SoundOutputs::choose).
+    void setOutputs(const std::string& device, const std::string& voice, int voicePercent);
+    // The player posts `started` (wParam: the play's number) to `window`
+    // when a song's first samples go out, and `stopped` when nothing plays
+    // any more after something did.
+    void notify(HWND window, UINT started, UINT stopped);
 
     // Performance counter readings of the latest play: when it was asked
     // for, and when its first decoded samples went to the device (0 until then).

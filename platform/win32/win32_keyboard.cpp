@@ -49,6 +49,19 @@ void Win32Platform::pressCapsLock() {
     keybd_event(VK_CAPITAL, 0, KEYEVENTF_KEYUP, 0);
 }
 
+void Win32Platform::sendKey(int virtualKey, bool down) {
+    const auto key = static_cast<BYTE>(virtualKey);
+    keybd_event(key, static_cast<BYTE>(MapVirtualKeyA(key, 0)), down ? 0 : KEYEVENTF_KEYUP, 0);
+    heldKeys_.note(virtualKey, down);
+}
+
+void Win32Platform::releaseHeldKeys() {
+    heldKeys_.releaseAll([](int key) {
+        const auto vk = static_cast<BYTE>(key);
+        keybd_event(vk, static_cast<BYTE>(MapVirtualKeyA(vk, 0)), KEYEVENTF_KEYUP, 0);
+    });
+}
+
 void Win32Platform::delayWithEvents(int milliseconds) {
     if (milliseconds <= 0) return;
     const DWORD start = GetTickCount();

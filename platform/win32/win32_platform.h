@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/exit_routines.h"
+#include "platform/held_keys.h"
 #include "platform/key_routing.h"
 #include "platform/platform.h"
 #include "platform/win32/mp3_player.h"
@@ -26,7 +27,7 @@ public:
     std::string runDirectory() override { return runDirectory_; }
     std::string executableName() override { return executableName_; }
     void registerExitRoutine(ExitRoutine& routine) override { exitRoutines_.add(routine); }
-    void runExitRoutines() override { exitRoutines_.runAll(); }
+    void runExitRoutines() override;
     bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
     unsigned currentProcessId() override;
     bool terminateProcess(unsigned processId) override;
@@ -40,6 +41,7 @@ public:
     void setWindowStateNormal() override;
     void setWindowLeft(int left) override;
     void setWindowTop(int top) override;
+    void setWindowTitle(const std::string& title) override;
 
     // win32_controls.cpp
     std::string text(ControlId control) override;
@@ -60,6 +62,7 @@ public:
     bool isCapsLockOn() override;
     void pressCapsLock() override;
     void delayWithEvents(int milliseconds) override;
+    void sendKey(int virtualKey, bool down) override;
 
     // win32_hotkeys.cpp
     bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
@@ -87,8 +90,11 @@ public:
     Image captureWindow() override;
     void setWindowShape(const Image& picture, std::uint32_t transparent) override;
 
-    // mp3_player.cpp
-    void playMp3(int count, const std::vector<std::string>& files) override { player_.play(count, files); }
+    // win32_sound.cpp: the player, its outputs and its notices.
+    unsigned long playMp3(int count, const std::vector<std::string>& files) override;
+    std::vector<std::string> outputDevices() override;
+    void setSoundOutputs(const std::string& device, const std::string& voice, int voicePercent) override;
+
 
 private:
     static LRESULT CALLBACK mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -107,6 +113,10 @@ private:
     void dispatch(MSG& message);
     void moveFocus(bool backwards) override;
     unsigned long messagesHandled() const override { return messagesHandled_; }
+    void releaseHeldKeys();
+    // win32_window_menu.cpp: the program's items below the system menu's own.
+    void buildWindowMenu(HMENU menu);
+    bool windowMenuChosen(WPARAM command);
 
     HINSTANCE instance_;
     std::string runDirectory_;
@@ -124,6 +134,8 @@ private:
     WNDPROC labelClassProcedure_ = nullptr;
     unsigned long messagesHandled_ = 0;  // by the waits, for the key-down rule
     std::map<int, std::string> dialogFileNames_;  // by dialog number
+    int systemMenuItems_ = -1;  // the system's own items, before ours
+    HeldKeys heldKeys_;
     Mp3Player player_;
 };
 

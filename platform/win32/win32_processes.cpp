@@ -25,6 +25,11 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
     traced(SetCurrentDirectoryA((runDirectory_ + "\\").c_str()) != FALSE, "SetCurrentDirectoryA", runDirectory_);
 }
 
+void Win32Platform::runExitRoutines() {
+    exitRoutines_.runAll();
+    releaseHeldKeys();  // the process ends next
+}
+
 bool Win32Platform::runHidden(const std::string& commandLine, const std::string& workingDirectory) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -45,6 +50,7 @@ bool Win32Platform::runHidden(const std::string& commandLine, const std::string&
 unsigned Win32Platform::currentProcessId() { return GetCurrentProcessId(); }
 
 bool Win32Platform::terminateProcess(unsigned processId) {
+    if (processId == GetCurrentProcessId()) releaseHeldKeys();
     const ScopedHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
     if (!traced(static_cast<bool>(process), "OpenProcess")) return false;
     return traced(TerminateProcess(process.get(), 0) == TRUE, "TerminateProcess");

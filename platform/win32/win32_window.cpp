@@ -10,6 +10,8 @@ namespace win32 {
 namespace {
 
 constexpr UINT kListItemSelected = WM_APP + 1;  // posted after CBN_SELENDOK
+constexpr UINT kSoundStarted = WM_APP + 2;      // posted by the player's thread
+constexpr UINT kSoundStopped = WM_APP + 3;
 
 HICON loadIcon(HINSTANCE instance, const std::string& resource, int sizeMetric) {
     const int size = GetSystemMetrics(sizeMetric);
@@ -64,6 +66,8 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     if (!traced(main_ != nullptr, "CreateWindowExA", "main window")) return;
     SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
     SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
+    GetSystemMenu(main_, FALSE);  // the window's own copy, which takes the program's items
+    player_.notify(main_, kSoundStarted, kSoundStopped);
     for (const ControlSpec& design : form.controls) createControl(design);
     // Tab follows the order of the child windows: the tab stops go last, in tab order.
     for (ControlId id : form.tabOrder)
@@ -81,6 +85,8 @@ LRESULT CALLBACK Win32Platform::mainProcedure(HWND window, UINT message, WPARAM 
 LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND: {
+            // Wine sends the choices of the window menu's submenus as menu commands.
+            if (lParam == 0 && HIWORD(wParam) == 0 && windowMenuChosen(LOWORD(wParam))) return 0;
             ControlId id{};
             if (!events_ || !designOf(reinterpret_cast<HWND>(lParam), id)) break;
             const WORD code = HIWORD(wParam);
@@ -110,6 +116,18 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
                 FillRect(reinterpret_cast<HDC>(wParam), &area, background_.get());
                 return TRUE;
             }
+            break;
+        case kSoundStarted:
+            if (events_) events_->soundStarted(static_cast<unsigned long>(wParam));
+            return 0;
+        case kSoundStopped:
+            if (events_) events_->soundStopped();
+            return 0;
+        case WM_INITMENUPOPUP:
+            if (HIWORD(lParam)) buildWindowMenu(reinterpret_cast<HMENU>(wParam));  // the system menu
+            break;
+        case WM_SYSCOMMAND:
+            if (windowMenuChosen(wParam)) return 0;
             break;
         case WM_HELP: return TRUE;  // F1 opens no help
         case WM_DESTROY: PostQuitMessage(0); return 0;
@@ -141,6 +159,10 @@ void Win32Platform::setWindowMinimizeBox(bool present) {
 
 void Win32Platform::setWindowStateNormal() {
     if (IsWindowVisible(main_)) ShowWindow(main_, SW_SHOWNORMAL);
+}
+
+void Win32Platform::setWindowTitle(const std::string& title) {
+    traced(SetWindowTextA(main_, title.c_str()) != FALSE, "SetWindowTextA", "title");
 }
 
 void Win32Platform::setWindowLeft(int left) {

@@ -292,6 +292,28 @@ void pressKey(WORD virtualKey) {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+void chooseFromWindowMenu(WindowMenuItem submenu, int entry) {
+    const auto key = [](WORD virtualKey, bool down) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        SendInput(1, &input, sizeof input);
+    };
+    key(VK_MENU, true);
+    key(VK_SPACE, true);
+    key(VK_SPACE, false);
+    key(VK_MENU, false);
+    Sleep(400);
+    // Up from nothing chosen reaches the last item: ours stand last.
+    for (int i = static_cast<int>(WindowMenuItem::Count) - static_cast<int>(submenu); i > 0; --i) pressKey(VK_UP);
+    pressKey(VK_RIGHT);  // opens the submenu at its first entry
+    Sleep(200);
+    for (int i = 0; i < entry; ++i) pressKey(VK_DOWN);
+    pressKey(VK_RETURN);
+    Sleep(300);
+}
+
 bool hotkeyFree(UINT virtualKey) {
     if (!RegisterHotKey(nullptr, 0x7000, 0, virtualKey)) return false;
     UnregisterHotKey(nullptr, 0x7000);

@@ -87,6 +87,13 @@ void endProcessOf(HWND window);
 // Presses and releases a key system-wide.
 void pressKey(WORD virtualKey);
 
+// The program's own items of the window menu, in their order below the system's.
+enum class WindowMenuItem { OutputDevice, VoiceOutput, VoiceVolume, PushToTalk, Count };
+
+// Opens the focused player's window menu with Alt+Space, as a user would, and
+// chooses the `entry`-th entry (from 0) of one of the program's submenus.
+void chooseFromWindowMenu(WindowMenuItem submenu, int entry);
+
 // Whether another program could take the key as a hot key now (takes and releases it).
 bool hotkeyFree(UINT virtualKey);
 

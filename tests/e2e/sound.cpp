@@ -38,10 +38,14 @@ double goertzel(const std::vector<double>& x, int frequency) {
     return s1 * s1 + s2 * s2 - coefficient * s1 * s2;
 }
 
-int dominant(const std::vector<double>& window) {
+double rms(const std::vector<double>& window) {
     double energy = 0;
     for (double v : window) energy += v * v;
-    if (std::sqrt(energy / static_cast<double>(window.size())) < 1000) return 0;  // silence
+    return std::sqrt(energy / static_cast<double>(window.size()));
+}
+
+int dominant(const std::vector<double>& window) {
+    if (rms(window) < 1000) return 0;  // silence
     std::vector<int> candidates{440};
     for (int f = 300; f <= 1500; f += 100) candidates.push_back(f);
     int best = 0;
@@ -55,29 +59,44 @@ int dominant(const std::vector<double>& window) {
 
 }  // namespace
 
-SoundCapture::SoundCapture() {
-    const char* file = std::getenv("JUKEBOX_SOUND_FILE");
+SoundCapture::SoundCapture(const char* sink) {
+    const char* file = std::getenv(sink);
     path_ = file ? windowsPathOf(file) : std::string();
     start_ = sizeOf(path_);
 }
 
-std::vector<ToneRun> SoundCapture::runs() const {
+std::vector<SoundCapture::Window> SoundCapture::windows() const {
     std::ifstream in(path_, std::ios::binary);
     in.seekg(start_);
-    std::vector<ToneRun> runs;
+    std::vector<Window> windows;
     std::vector<double> window;
     std::int16_t frame[2];
     while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
         window.push_back(frame[0]);
         if (static_cast<int>(window.size()) < kWindow) continue;
-        const int f = dominant(window);
+        windows.push_back({dominant(window), rms(window)});
         window.clear();
-        if (!runs.empty() && runs.back().frequency == f)
+    }
+    return windows;
+}
+
+std::vector<ToneRun> SoundCapture::runs() const {
+    std::vector<ToneRun> runs;
+    for (const Window& w : windows()) {
+        if (!runs.empty() && runs.back().frequency == w.frequency)
             runs.back().milliseconds += 20;
         else
-            runs.push_back({f, 20});
+            runs.push_back({w.frequency, 20});
     }
     return runs;
+}
+
+double SoundCapture::loudness(int frequency) const {
+    double sum = 0;
+    int count = 0;
+    for (const Window& w : windows())
+        if (w.frequency == frequency) sum += w.rms, ++count;
+    return count ? sum / count : 0;
 }
 
 int SoundCapture::heard(int frequency) const {

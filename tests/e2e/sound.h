@@ -13,12 +13,16 @@ struct ToneRun {
 
 class SoundCapture {
 public:
-    SoundCapture();  // hears from now on
+    // Hears from now on what reaches the sink named by the environment
+    // variable: the default device's, JUKEBOX_CABLE_FILE or JUKEBOX_HEADSET_FILE.
+    explicit SoundCapture(const char* sink = "JUKEBOX_SOUND_FILE");
     // The tones heard since, as runs of 20 ms windows, with candidate
     // frequencies 300 to 1500 Hz in steps of 100, and 440 Hz.
     std::vector<ToneRun> runs() const;
     // Total milliseconds of the given frequency.
     int heard(int frequency) const;
+    // The mean loudness (RMS) of the windows of that frequency; 0 when none.
+    double loudness(int frequency) const;
     // Waits until at least `milliseconds` of the frequency have been heard.
     // The sink takes sound as fast as Wine hands it over, which can be ahead
     // of the clock: a test that cuts a song waits for the song's sound, not
@@ -26,6 +30,12 @@ public:
     bool waitUntilHeard(int frequency, int milliseconds, unsigned long timeout = 5000) const;
 
 private:
+    struct Window {  // 20 ms
+        int frequency;
+        double rms;
+    };
+    std::vector<Window> windows() const;
+
     std::string path_;
     long long start_ = 0;
 };

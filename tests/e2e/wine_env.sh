@@ -9,14 +9,22 @@ export WINEARCH=win32
 mkdir -p "$BUILD_DIR/wine"
 
 # Whatever Wine plays lands, as raw samples, in JUKEBOX_SOUND_FILE: appended
-# through a pipe, since every opening of the device would start a plain file afresh.
+# through a pipe, since every opening of the device would start a plain file
+# afresh. Two more output devices, "Out: cable" and "Out: headset" (a virtual
+# audio cable and a headset), land in JUKEBOX_CABLE_FILE and JUKEBOX_HEADSET_FILE.
 wine_env_capture_sound() {
     export HOME="$BUILD_DIR/wine/home"
     mkdir -p "$HOME"
     export JUKEBOX_SOUND_FILE="$BUILD_DIR/wine/sound.raw"
+    export JUKEBOX_CABLE_FILE="$BUILD_DIR/wine/cable.raw"
+    export JUKEBOX_HEADSET_FILE="$BUILD_DIR/wine/headset.raw"
     : > "$JUKEBOX_SOUND_FILE"
+    : > "$JUKEBOX_CABLE_FILE"
+    : > "$JUKEBOX_HEADSET_FILE"
     cat > "$HOME/.asoundrc" <<ASOUND
 pcm.!default { type file slave.pcm "null" file "| cat >> '$JUKEBOX_SOUND_FILE'" format "raw" }
+pcm.cable { type file slave.pcm "null" file "| cat >> '$JUKEBOX_CABLE_FILE'" format "raw" }
+pcm.headset { type file slave.pcm "null" file "| cat >> '$JUKEBOX_HEADSET_FILE'" format "raw" }
 ASOUND
 }
 
@@ -34,6 +42,12 @@ wine_env_start() {
         wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
         wineserver -w
         touch "$WINEPREFIX/.jukebox-ready"
+    fi
+    if [ ! -f "$WINEPREFIX/.jukebox-devices" ]; then
+        wine reg add 'HKCU\Software\Wine\Drivers\winealsa.drv' /v ALSAOutputDevices /t REG_MULTI_SZ \
+            /d 'cable\0headset' /f >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.jukebox-devices"
     fi
 }
 

@@ -25,6 +25,10 @@ public:
     void gotFocus(ControlId) override {}
     void listItemSelected(ControlId) override {}
     void feedback(ControlId, int, int) override {}
+    std::vector<platform::MenuItem> windowMenu() override { return {}; }
+    void menuChosen(int) override {}
+    void soundStarted(unsigned long) override {}
+    void soundStopped() override {}
 
     bool handlerPasses = true;
     unsigned long handlerHandles = 0;

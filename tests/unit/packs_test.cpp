@@ -56,7 +56,7 @@ TEST_F(Packs, FirstStartWithoutSettingsFileLeavesEverythingEmptyButArmed) {
         EXPECT_EQ(sim.text(platform::editBox(27 - k)), "");
         EXPECT_EQ(slots.row(k).songPath, "");
     }
-    EXPECT_EQ(sim.profileReads(), 0);  // the empty pack name reads nothing
+    EXPECT_EQ(sim.profileReads(packs::settingsPath(sim)), 0);  // the empty pack name reads nothing
     EXPECT_EQ(sim.text(model::kStartButton), texts::kChangeHotkeys);
     EXPECT_FALSE(std::filesystem::exists(file()));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/pcm/device_format.h"
 #include "platform/pcm/song_window.h"
+#include "platform/pcm/volume.h"
 
 namespace {
 
@@ -87,6 +88,24 @@ TEST(ToDeviceFormat, GivesStereoAt44100WhateverTheChunks) {
             if (whole.empty()) whole = out;
             EXPECT_EQ(out, whole) << c.rate << "/" << c.channels << " in chunks of " << chunk;
         }
+    }
+}
+
+TEST(Volume, ScalesEverySampleToThePercent) {
+    struct Case {
+        int percent;
+        Samples expected;
+    } cases[] = {
+        {100, {32767, -32768, 1000, -3, 0}},
+        {50, {16383, -16384, 500, -1, 0}},
+        {25, {8191, -8192, 250, 0, 0}},
+        {0, {0, 0, 0, 0, 0}},
+        {150, {32767, -32768, 1000, -3, 0}},  // never louder than the song
+    };
+    for (const auto& c : cases) {
+        Samples s = {32767, -32768, 1000, -3, 0};
+        pcm::scaleVolume(s.data(), s.size(), c.percent);
+        EXPECT_EQ(s, c.expected) << c.percent;
     }
 }
 

@@ -65,11 +65,11 @@ TEST_F(SettingsFile, SettingsPathIsBesideTheExecutable) {
 TEST_F(SettingsFile, LeadingBlanksAreSkippedAndAnEmptyNameReadsNothing) {
     place("[pad]\r\nk=1\r\n");
     EXPECT_EQ(packs::readSetting(sim, "  \tpad", " k"), "1");
-    const int before = sim.profileReads();
+    const int before = sim.profileReads(packs::settingsPath(sim));
     EXPECT_EQ(packs::readSetting(sim, "", "k"), "");
     EXPECT_EQ(packs::readSetting(sim, "   ", "k"), "");
     EXPECT_EQ(packs::readSetting(sim, "pad", "\x01\x1f "), "");
-    EXPECT_EQ(sim.profileReads(), before);  // the file was not consulted
+    EXPECT_EQ(sim.profileReads(packs::settingsPath(sim)), before);  // the file was not consulted
     // A lead byte of 128 or more is not a blank.
     EXPECT_EQ(packs::readSetting(sim, "\xa1\xa1pad", "k"), "");
 }

@@ -1,0 +1,21 @@
+#pragma once
+// The user's choices from the window menu, kept in jukebox.ini beside the
+// program. Without the file every choice is the default: the system's
+// device only, no voice output, no push-to-talk key.
+#include <string>
+
+namespace model {
+
+struct Settings {
+    std::string device;     // the output device by name; empty: the system's default
+    std::string voice;      // the voice output by name; empty: none
+    int voiceVolume = 100;  // percent
+    int pushToTalk = 0;     // virtual-key code; 0: none
+
+    friend bool operator==(const Settings& a, const Settings& b) {
+        return a.device == b.device && a.voice == b.voice && a.voiceVolume == b.voiceVolume &&
+               a.pushToTalk == b.pushToTalk;
+    }
+};
+
+}  // namespace model

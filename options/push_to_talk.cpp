@@ -1,0 +1,36 @@
+#include "options/push_to_talk.h"
+
+#include "model/controls.h"
+#include "model/texts.h"
+
+namespace options {
+
+void PushToTalk::soundStarted(platform::Platform& platform, int key) {
+    if (held_ == key) return;
+    release(platform);
+    if (key == 0) return;
+    platform.sendKey(key, true);
+    held_ = key;
+}
+
+void PushToTalk::release(platform::Platform& platform) {
+    if (held_ == 0) return;
+    platform.sendKey(held_, false);
+    held_ = 0;
+}
+
+void PushToTalk::awaitKey(platform::Platform& platform) {
+    awaiting_ = true;
+    platform.setWindowTitle(texts::kPressPushToTalkKey);
+    // A control of the window must have the focus for its keys to come in.
+    platform.setFocus(model::kStartButton);
+}
+
+int PushToTalk::takeKey(platform::Platform& platform, int keyCode) {
+    if (!awaiting_) return 0;
+    awaiting_ = false;
+    platform.setWindowTitle("");
+    return keyCode;
+}
+
+}  // namespace options

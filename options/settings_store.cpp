@@ -1,0 +1,53 @@
+#include "options/settings_store.h"
+
+#include <optional>
+
+namespace options {
+namespace {
+
+constexpr char kFileName[] = "\\jukebox.ini";
+constexpr char kSound[] = "sound";
+constexpr char kDevice[] = "device";
+constexpr char kVoice[] = "voice";
+constexpr char kVoiceVolume[] = "voiceVolume";
+constexpr char kPushToTalk[] = "pushToTalk";
+constexpr std::size_t kValueBuffer = 1024;
+
+// A whole decimal number of at most six digits, and nothing else.
+std::optional<int> number(const std::string& text) {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string settingsFilePath(platform::Platform& platform) { return platform.runDirectory() + kFileName; }
+
+model::Settings readSettings(platform::Platform& platform) {
+    const std::string path = settingsFilePath(platform);
+    const auto read = [&](const char* key) { return platform.getProfileString(kSound, key, kValueBuffer, path); };
+    model::Settings settings;
+    settings.device = read(kDevice);
+    settings.voice = read(kVoice);
+    if (const auto volume = number(read(kVoiceVolume)); volume && *volume <= 100) settings.voiceVolume = *volume;
+    if (const auto key = number(read(kPushToTalk)); key && *key > 0 && *key < 255) settings.pushToTalk = *key;
+    return settings;
+}
+
+void writeSettings(platform::Platform& platform, const model::Settings& before, const model::Settings& now) {
+    const std::string path = settingsFilePath(platform);
+    const auto write = [&](const char* key, const std::string& value) {
+        platform.writeProfileString(kSound, key, value, path);
+    };
+    if (now.device != before.device) write(kDevice, now.device);
+    if (now.voice != before.voice) write(kVoice, now.voice);
+    if (now.voiceVolume != before.voiceVolume) write(kVoiceVolume, std::to_string(now.voiceVolume));
+    if (now.pushToTalk != before.pushToTalk) write(kPushToTalk, std::to_string(now.pushToTalk));
+}
+
+}  // namespace options

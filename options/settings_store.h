@@ -1,0 +1,21 @@
+#pragma once
+// jukebox.ini beside the program, in code page 936, through the profile
+// functions. pz.ini is never touched: each of its sections is a music pack.
+//     [sound]  device=NAME  voice=NAME  voiceVolume=PERCENT  pushToTalk=KEYCODE
+#include <string>
+
+#include "model/settings.h"
+#include "platform/platform.h"
+
+namespace options {
+
+std::string settingsFilePath(platform::Platform& platform);
+
+// What the file says; a missing file or key, or a value that makes no sense,
+// reads as the default.
+model::Settings readSettings(platform::Platform& platform);
+
+// Writes the values that differ between the two.
+void writeSettings(platform::Platform& platform, const model::Settings& before, const model::Settings& now);
+
+}  // namespace options

@@ -1,0 +1,87 @@
+#include "options/window_menu.h"
+
+#include <algorithm>
+
+#include "model/texts.h"
+#include "platform/ansi_text.h"
+
+namespace options {
+namespace {
+
+// Commands, a range for each submenu; device commands count from the first
+// device listed, and the ranges never meet.
+constexpr int kMaxDevices = 90;
+constexpr int kSavedDevice = 99, kDefaultDevice = 100, kFirstDevice = 101;
+constexpr int kSavedVoice = 299, kNoVoice = 300, kFirstVoice = 301;
+constexpr int kVolume = 500;  // plus the percent
+constexpr int kNoPushToTalk = 700, kPushToTalkKey = 701, kSetPushToTalk = 702;
+constexpr int kVolumes[] = {100, 75, 50, 25};
+
+platform::MenuItem choice(std::string text, int command, bool checked) {
+    return platform::MenuItem{std::move(text), command, checked, {}};
+}
+
+// 默认设备 or 无, each device, and a saved one that is missing.
+platform::MenuItem deviceMenu(const char* title, const char* none, int noneCommand, int savedCommand, int first,
+                              const std::string& chosen, const std::vector<std::string>& devices) {
+    platform::MenuItem menu{title, 0, false, {}};
+    menu.items.push_back(choice(none, noneCommand, chosen.empty()));
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        menu.items.push_back(choice(devices[i], first + static_cast<int>(i), devices[i] == chosen));
+    const bool listed = std::find(devices.begin(), devices.end(), chosen) != devices.end();
+    if (!chosen.empty() && !listed) menu.items.push_back(choice(chosen + texts::kNotConnected, savedCommand, true));
+    return menu;
+}
+
+}  // namespace
+
+std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& settings, std::vector<std::string> devices) {
+    if (devices.size() > kMaxDevices) devices.resize(kMaxDevices);
+    devices_ = std::move(devices);
+    std::vector<platform::MenuItem> menu;
+    menu.push_back(deviceMenu(texts::kOutputDevice, texts::kDefaultDevice, kDefaultDevice, kSavedDevice, kFirstDevice,
+                              settings.device, devices_));
+    menu.push_back(deviceMenu(texts::kVoiceOutput, texts::kNone, kNoVoice, kSavedVoice, kFirstVoice, settings.voice,
+                              devices_));
+    platform::MenuItem volume{texts::kVoiceVolume, 0, false, {}};
+    for (int percent : kVolumes)
+        volume.items.push_back(choice(ansi::decimal(percent) + "%", kVolume + percent, settings.voiceVolume == percent));
+    menu.push_back(volume);
+    platform::MenuItem key{texts::kPushToTalk, 0, false, {}};
+    key.items.push_back(choice(texts::kNone, kNoPushToTalk, settings.pushToTalk == 0));
+    if (settings.pushToTalk != 0) key.items.push_back(choice(ansi::decimal(settings.pushToTalk), kPushToTalkKey, true));
+    key.items.push_back(choice(texts::kSetKey, kSetPushToTalk, false));
+    menu.push_back(key);
+    return menu;
+}
+
+WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& current) const {
+    Choice result{Choice::NewSettings, current};
+    model::Settings& s = result.settings;
+    const auto device = [&](int first) -> const std::string* {
+        const int index = command - first;
+        return index >= 0 && index < static_cast<int>(devices_.size()) ? &devices_[static_cast<std::size_t>(index)]
+                                                                        : nullptr;
+    };
+    if (command == kDefaultDevice) {
+        s.device.clear();
+    } else if (const std::string* name = device(kFirstDevice)) {
+        s.device = *name;
+    } else if (command == kNoVoice) {
+        s.voice.clear();
+    } else if (const std::string* voice = device(kFirstVoice)) {
+        s.voice = *voice;
+    } else if (std::find(std::begin(kVolumes), std::end(kVolumes), command - kVolume) != std::end(kVolumes)) {
+        s.voiceVolume = command - kVolume;
+    } else if (command == kNoPushToTalk) {
+        s.pushToTalk = 0;
+    } else if (command == kSetPushToTalk) {
+        result.kind = Choice::CaptureKey;
+    } else {
+        result.kind = Choice::Nothing;  // a current choice chosen again
+    }
+    if (result.kind == Choice::NewSettings && s == current) result.kind = Choice::Nothing;
+    return result;
+}
+
+}  // namespace options

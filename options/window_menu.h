@@ -1,0 +1,33 @@
+#pragma once
+// The program's own items in the window's menu, made afresh each time it
+// opens, with the output devices as the system lists them then:
+//     输出设备 ▸   默认设备, every device
+//     语音输出 ▸   无, every device
+//     语音音量 ▸   100%, 75%, 50%, 25%
+//     按住说话键 ▸ 无, the key's code when one is set, 设置…
+// A check mark shows each current choice; a saved device that is not there
+// is shown by its name and 未连接, checked, until another is chosen.
+#include <string>
+#include <vector>
+
+#include "model/settings.h"
+#include "platform/platform.h"
+
+namespace options {
+
+class WindowMenu {
+public:
+    std::vector<platform::MenuItem> items(const model::Settings& settings, std::vector<std::string> devices);
+
+    // What a chosen command of the last menu asks for.
+    struct Choice {
+        enum Kind { Nothing, NewSettings, CaptureKey } kind = Nothing;
+        model::Settings settings;
+    };
+    Choice choose(int command, const model::Settings& current) const;
+
+private:
+    std::vector<std::string> devices_;  // as listed when the menu last opened
+};
+
+}  // namespace options

@@ -1,0 +1,51 @@
+// The window's menu (the title bar's icon, Alt+Space): the system's own
+// items, then a separator and the program's, made afresh each time it opens.
+#include "platform/win32/trace.h"
+#include "platform/win32/win32_platform.h"
+
+namespace platform {
+namespace win32 {
+namespace {
+
+// Identifiers of the system menu keep their lowest four bits for the system
+// and stay below its own commands (0xF000 and up).
+constexpr UINT kCommandShift = 4;
+constexpr UINT kSystemCommands = 0xF000;
+
+void append(HMENU menu, const MenuItem& item) {
+    if (item.text.empty()) {
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    } else if (!item.items.empty() || item.command == 0) {
+        HMENU submenu = CreatePopupMenu();
+        for (const MenuItem& inner : item.items) append(submenu, inner);
+        traced(AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), item.text.c_str()) != FALSE,
+               "AppendMenuA", item.text);
+    } else {
+        const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED);
+        traced(AppendMenuA(menu, flags, static_cast<UINT_PTR>(item.command) << kCommandShift, item.text.c_str()) != FALSE,
+               "AppendMenuA", item.text);
+    }
+}
+
+}  // namespace
+
+void Win32Platform::buildWindowMenu(HMENU menu) {
+    if (!events_) return;
+    if (systemMenuItems_ < 0) systemMenuItems_ = GetMenuItemCount(menu);
+    // The items added the last time go, and their submenus with them.
+    while (GetMenuItemCount(menu) > systemMenuItems_) DeleteMenu(menu, static_cast<UINT>(systemMenuItems_), MF_BYPOSITION);
+    const std::vector<MenuItem> items = events_->windowMenu();
+    if (items.empty()) return;
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    for (const MenuItem& item : items) append(menu, item);
+}
+
+bool Win32Platform::windowMenuChosen(WPARAM command) {
+    const UINT id = static_cast<UINT>(command) & 0xFFF0;
+    if (id == 0 || id >= kSystemCommands || !events_) return false;
+    events_->menuChosen(static_cast<int>(id >> kCommandShift));
+    return true;
+}
+
+}  // namespace win32
+}  // namespace platform

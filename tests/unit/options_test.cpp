@@ -1,0 +1,237 @@
+// The window menu's choices, jukebox.ini, and the push-to-talk key, on the
+// headless platform.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/texts.h"
+#include "options/settings_store.h"
+#include "platform/output_devices.h"
+#include "sim_fixture.h"
+
+namespace {
+
+using platform::MenuItem;
+
+constexpr int kF9 = 120, kF10 = 121;
+
+class Options : public LoadedWindow {
+protected:
+    void SetUp() override { sim.setOutputDevices({"Out: default", "Out: cable", "Out: headset"}); }
+    void place(const std::string& name, const std::string& bytes) {
+        std::ofstream(sim.hostPath("C:\\Games\\Tool\\" + name), std::ios::binary) << bytes;
+    }
+    std::string bytes(const std::string& name) {
+        std::ifstream in(sim.hostPath("C:\\Games\\Tool\\" + name), std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    // The item reached by these texts, one per level of the menu as it opens now.
+    const MenuItem* item(std::initializer_list<std::string> path) {
+        menu_ = sim.openWindowMenu();
+        const std::vector<MenuItem>* level = &menu_;
+        const MenuItem* found = nullptr;
+        for (const std::string& text : path) {
+            found = nullptr;
+            for (const MenuItem& i : *level)
+                if (i.text == text) found = &i;
+            if (!found) return nullptr;
+            level = &found->items;
+        }
+        return found;
+    }
+    void choose(std::initializer_list<std::string> path) {
+        const MenuItem* chosen = item(path);
+        ASSERT_TRUE(chosen && chosen->command > 0);
+        sim.chooseMenu(chosen->command);
+    }
+    std::vector<std::string> checked(const std::string& submenu) {
+        std::vector<std::string> texts;
+        if (const MenuItem* menu = item({submenu}))
+            for (const MenuItem& i : menu->items)
+                if (i.checked) texts.push_back(i.text);
+        return texts;
+    }
+
+    std::vector<MenuItem> menu_;
+};
+
+TEST(SettingsStore, ReadsWhatMakesSenseAndDefaultsTheRest) {
+    struct Case {
+        std::string file;
+        std::string device, voice;
+        int volume, key;
+    } cases[] = {
+        {"", "", "", 100, 0},
+        {"[sound]\r\ndevice=Out: cable\r\nvoice=Out: headset\r\nvoiceVolume=25\r\npushToTalk=120\r\n", "Out: cable",
+         "Out: headset", 25, 120},
+        {"[sound]\r\nvoiceVolume=abc\r\npushToTalk=999\r\n", "", "", 100, 0},
+        {"[sound]\r\nvoiceVolume=150\r\npushToTalk=-5\r\n", "", "", 100, 0},
+        {"[sound]\r\nvoiceVolume=0\r\npushToTalk=0\r\n", "", "", 0, 0},
+        {"[Sound]\r\ndevice=\xc9\xf9\xbf\xa8 1\r\n", "\xc9\xf9\xbf\xa8 1", "", 100, 0},  // 声卡 1, any letter case
+    };
+    for (const auto& c : cases) {
+        platform::sim::SimPlatform sim;
+        std::filesystem::create_directories(sim.hostPath("C:\\Games\\Tool"));
+        std::ofstream(sim.hostPath("C:\\Games\\Tool\\jukebox.ini"), std::ios::binary) << c.file;
+        const model::Settings s = options::readSettings(sim);
+        EXPECT_EQ(s.device, c.device) << c.file;
+        EXPECT_EQ(s.voice, c.voice) << c.file;
+        EXPECT_EQ(s.voiceVolume, c.volume) << c.file;
+        EXPECT_EQ(s.pushToTalk, c.key) << c.file;
+    }
+}
+
+TEST(OutputDevices, AChoiceIsFoundByItsNameOrNotAtAll) {
+    const std::vector<std::string> devices = {"Out: default", "Out: cable"};
+    EXPECT_EQ(platform::deviceIndex(devices, "Out: cable"), 1);
+    EXPECT_EQ(platform::deviceIndex(devices, "Out: gone"), -1);
+    EXPECT_EQ(platform::deviceIndex(devices, ""), -1);
+    EXPECT_EQ(platform::deviceIndex(devices, "out: cable"), -1);
+}
+
+TEST_F(Options, WithoutAFileTheMenuShowsTheDefaultsAndNothingIsWritten) {
+    load();
+    EXPECT_EQ(checked(texts::kOutputDevice), std::vector<std::string>{texts::kDefaultDevice});
+    EXPECT_EQ(checked(texts::kVoiceOutput), std::vector<std::string>{texts::kNone});
+    EXPECT_EQ(checked(texts::kVoiceVolume), std::vector<std::string>{"100%"});
+    EXPECT_EQ(checked(texts::kPushToTalk), std::vector<std::string>{texts::kNone});
+    ASSERT_NE(item({texts::kOutputDevice, "Out: headset"}), nullptr);  // every device, by its name
+    EXPECT_EQ(sim.soundOutputs().device, "");
+    EXPECT_EQ(sim.soundOutputs().voice, "");
+    EXPECT_FALSE(std::filesystem::exists(sim.hostPath("C:\\Games\\Tool\\jukebox.ini")));
+}
+
+TEST_F(Options, EachChoiceGoesToThePlayerAndIntoJukeboxIniButNeverIntoPzIni) {
+    const std::string pack = "[Rock]\r\nx=1\r\n";
+    place("pz.ini", pack);
+    load();
+    choose({texts::kOutputDevice, "Out: headset"});
+    choose({texts::kVoiceOutput, "Out: cable"});
+    choose({texts::kVoiceVolume, "50%"});
+    EXPECT_EQ(sim.soundOutputs().device, "Out: headset");
+    EXPECT_EQ(sim.soundOutputs().voice, "Out: cable");
+    EXPECT_EQ(sim.soundOutputs().voicePercent, 50);
+    EXPECT_EQ(checked(texts::kVoiceOutput), std::vector<std::string>{"Out: cable"});
+    EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\ndevice=Out: headset\r\nvoice=Out: cable\r\nvoiceVolume=50\r\n");
+    EXPECT_EQ(bytes("pz.ini"), pack);
+    choose({texts::kVoiceOutput, texts::kNone});
+    choose({texts::kOutputDevice, texts::kDefaultDevice});
+    EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\ndevice=\r\nvoice=\r\nvoiceVolume=50\r\n");
+    EXPECT_EQ(sim.soundOutputs().voice, "");
+}
+
+TEST_F(Options, AChoiceSurvivesARestart) {
+    load();
+    choose({texts::kVoiceOutput, "Out: cable"});
+    choose({texts::kVoiceVolume, "25%"});
+    platform::sim::SimPlatform again("C:\\Games\\Tool\\player.exe", sim.hostRoot());
+    app::MainWindow window2(again);
+    again.loadWindow(app::mainForm(), window2);
+    EXPECT_EQ(again.soundOutputs().voice, "Out: cable");
+    EXPECT_EQ(again.soundOutputs().voicePercent, 25);
+}
+
+TEST_F(Options, AMissingDeviceIsShownNotConnectedAndKeptUntilAnotherIsChosen) {
+    place("jukebox.ini", "[sound]\r\ndevice=Out: gone\r\nvoice=Out: unplugged\r\n");
+    load();
+    const std::string gone = std::string("Out: gone") + texts::kNotConnected;
+    EXPECT_EQ(checked(texts::kOutputDevice), std::vector<std::string>{gone});
+    EXPECT_EQ(checked(texts::kVoiceOutput), std::vector<std::string>{std::string("Out: unplugged") + texts::kNotConnected});
+    // The saved names go to the player, which plays on the default device and on no voice output.
+    EXPECT_EQ(sim.soundOutputs().device, "Out: gone");
+    choose({texts::kOutputDevice, gone});  // choosing it again changes nothing
+    choose({texts::kVoiceVolume, "75%"});
+    EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\ndevice=Out: gone\r\nvoice=Out: unplugged\r\nvoiceVolume=75\r\n");
+    // Plugged in again: listed by its name and checked.
+    sim.setOutputDevices({"Out: default", "Out: gone"});
+    EXPECT_EQ(checked(texts::kOutputDevice), std::vector<std::string>{"Out: gone"});
+    choose({texts::kOutputDevice, texts::kDefaultDevice});
+    EXPECT_EQ(options::readSettings(sim).device, "");
+}
+
+// Rows 1 to 4 on F1 to F4: a 1-second song, the 3-second song, a file that is
+// no MP3, no song.
+class PushToTalk : public Options {
+protected:
+    void SetUp() override {
+        Options::SetUp();
+        const std::string exe = sim.hostPath("C:\\Games\\Tool\\player.exe");
+        std::ofstream(exe) << "MZ";
+        place("jukebox.ini", "[sound]\r\npushToTalk=" + std::to_string(kF9) + "\r\n");
+        load();
+        sim.click(model::kStartButton);
+        for (int k = 1; k <= 4; ++k) sim.setText(platform::editBox(k), std::to_string(111 + k));
+        const char* songs[] = {"row1.mp3", "long3s.mp3", "notmp3.mp3"};
+        for (int k = 1; k <= 3; ++k) slots.setSongPath(k, song(songs[k - 1]));
+        sim.click(model::kStartButton);
+    }
+    std::string song(const std::string& name) {
+        const std::filesystem::path host = sim.hostPath("D:\\" + name);
+        std::filesystem::create_directories(host.parent_path());
+        std::filesystem::copy_file(std::string(TEST_SONGS_DIR) + "/" + name, host,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return "D:\\" + name;
+    }
+    using Keys = std::vector<std::pair<int, bool>>;
+};
+
+TEST_F(PushToTalk, IsHeldFromEachSongsStartUntilNothingPlays) {
+    // One after the other: what each step sends.
+    struct Case {
+        const char* what;
+        std::vector<int> presses;  // hot keys pressed 100 ms apart
+        unsigned then;             // milliseconds that pass after
+        Keys keys;
+    } cases[] = {
+        {"a song to its end", {112}, 1200, {{kF9, true}, {kF9, false}}},
+        {"a song cut by another: held on", {112, 113}, 100, {{kF9, true}}},
+        {"and that one's end", {}, 3000, {{kF9, false}}},
+        {"a song cut by one that will not play", {113, 114}, 0, {{kF9, true}, {kF9, false}}},
+        {"a song that will not play", {114}, 1000, {}},
+        {"a song cut by a row without a song", {113, 115}, 0, {{kF9, true}, {kF9, false}}},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = sim.sentKeys().size();
+        for (int key : c.presses) {
+            sim.pressHotkey(key);
+            sim.advanceClock(100);
+        }
+        sim.advanceClock(c.then);
+        EXPECT_EQ(Keys(sim.sentKeys().begin() + static_cast<long>(before), sim.sentKeys().end()), c.keys) << c.what;
+    }
+}
+
+TEST_F(PushToTalk, IsLetUpWhenTheProgramEndsOrRestarts) {
+    sim.pressHotkey(113);
+    sim.advanceClock(100);
+    ASSERT_EQ(sim.sentKeys(), (Keys{{kF9, true}}));
+    sim.pressHotkey(27);  // Esc: the restart ends this process
+    EXPECT_EQ(sim.sentKeys(), (Keys{{kF9, true}, {kF9, false}}));
+
+    sim.pressHotkey(113);
+    sim.advanceClock(100);
+    sim.runExitRoutines();  // the window closed
+    EXPECT_EQ(sim.sentKeys().back(), (std::pair<int, bool>{kF9, false}));
+}
+
+TEST_F(PushToTalk, SetFromTheMenuByTheNextKeyPressed) {
+    choose({texts::kPushToTalk, texts::kSetKey});
+    EXPECT_EQ(sim.title(), texts::kPressPushToTalkKey);
+    sim.typeKey(kF10);
+    EXPECT_EQ(sim.title(), "");
+    EXPECT_EQ(options::readSettings(sim).pushToTalk, kF10);
+    EXPECT_EQ(checked(texts::kPushToTalk), std::vector<std::string>{"121"});  // its code, as the key boxes show it
+    EXPECT_EQ(sim.text(model::kStartButton), texts::kChangeHotkeys);          // the key did nothing else
+    // A key changed while a song holds the old one lets the old one up.
+    sim.pressHotkey(113);
+    sim.advanceClock(100);
+    choose({texts::kPushToTalk, texts::kNone});
+    EXPECT_EQ(sim.sentKeys(), (Keys{{kF10, true}, {kF10, false}}));
+    EXPECT_EQ(options::readSettings(sim).pushToTalk, 0);
+}
+
+}  // namespace
