@@ -29,7 +29,7 @@ void MainWindow::clicked(platform::ControlId control) {
     if (control == model::kRestoreButton) restart::restoreButtonClicked(platform_);
     if (control == model::kLoadButton) packs::loadPackList(platform_, slots_);
     if (control == model::kSaveButton) packs::savePack(platform_, slots_);
-    if (control == model::kGameButton) overlay::enterOverlay(platform_, slots_);
+    if (control == model::kGameButton) overlay_.enter(platform_, slots_, settings_.overlayKeys);
     if (const int row = model::rowOfBrowseButton(control)) packs::chooseSongFile(platform_, slots_, row);
 }
 
@@ -59,9 +59,10 @@ void MainWindow::listItemSelected(platform::ControlId control) {
 
 void MainWindow::feedback(platform::ControlId control, int first, int /*second*/) {
     if (control != model::kHotkeyTarget) return;
+    const hotkeys::Dispatched dispatched = hotkeys::dispatchHotkey(platform_, slots_, first);
+    if (dispatched.kind == hotkeys::Dispatched::Song) lastPlay_ = {dispatched.ticket, dispatched.row};
     // The Esc identifier runs the click handler of the hidden restore button.
-    if (hotkeys::dispatchHotkey(platform_, slots_, first) == hotkeys::Dispatched::Restart)
-        clicked(model::kRestoreButton);
+    if (dispatched.kind == hotkeys::Dispatched::Restart) clicked(model::kRestoreButton);
 }
 
 std::vector<platform::MenuItem> MainWindow::windowMenu() {
@@ -81,8 +82,14 @@ void MainWindow::applySettings(const model::Settings& settings) {
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
 }
 
-void MainWindow::soundStarted(unsigned long /*ticket*/) { pushToTalk_.soundStarted(platform_, settings_.pushToTalk); }
+void MainWindow::soundStarted(unsigned long ticket) {
+    pushToTalk_.soundStarted(platform_, settings_.pushToTalk);
+    if (ticket == lastPlay_.ticket) overlay_.markPlaying(platform_, slots_, lastPlay_.row);
+}
 
-void MainWindow::soundStopped() { pushToTalk_.release(platform_); }
+void MainWindow::soundStopped() {
+    pushToTalk_.release(platform_);
+    overlay_.markPlaying(platform_, slots_, 0);
+}
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "model/slot_table.h"
 #include "options/push_to_talk.h"
 #include "options/window_menu.h"
+#include "overlay/game_overlay.h"
 #include "platform/platform.h"
 
 namespace app {
@@ -37,6 +38,12 @@ private:
     model::Settings settings_;
     options::WindowMenu menu_;
     options::PushToTalk pushToTalk_;
+    overlay::GameOverlay overlay_;
+    // The latest play a row's key asked for, to mark that row once it sounds.
+    struct Play {
+        unsigned long ticket = 0;
+        int row = 0;
+    } lastPlay_;
 };
 
 }  // namespace app

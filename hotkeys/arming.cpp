@@ -1,6 +1,6 @@
 #include "hotkeys/arming.h"
 
-#include "hotkeys/key_code_text.h"
+#include "model/key_code_text.h"
 #include "model/texts.h"
 #include "platform/key_codes.h"
 
@@ -20,7 +20,7 @@ void setKeyBoxesDisabled(platform::Platform& platform, const model::SlotTable& s
 void arm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots) {
     releaseRows(platform, facility, slots);
     for (int k = 1; k <= model::kRowCount; ++k) {
-        const int key = keyCodeOfText(platform.text(slots.row(k).keyBox));
+        const int key = model::keyCodeOfText(platform.text(slots.row(k).keyBox));
         slots.row(k).hotkeyId = facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget, kNoModifiers, key);
     }
     setKeyBoxesDisabled(platform, slots, true);

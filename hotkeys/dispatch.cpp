@@ -3,15 +3,12 @@
 namespace hotkeys {
 
 Dispatched dispatchHotkey(platform::Platform& platform, const model::SlotTable& slots, int identifier) {
-    if (identifier == 0) return Dispatched::Nothing;  // only a failed registration stores 0
-    Dispatched result = Dispatched::Nothing;
-    for (int k = 1; k <= model::kRowCount; ++k) {
-        if (identifier == slots.row(k).hotkeyId) {
-            platform.playMp3(1, {slots.row(k).songPath});
-            result = Dispatched::Song;
-        }
-    }
-    if (identifier == slots.escHotkeyId) result = Dispatched::Restart;
+    Dispatched result;
+    if (identifier == 0) return result;  // only a failed registration stores 0
+    for (int k = 1; k <= model::kRowCount; ++k)
+        if (identifier == slots.row(k).hotkeyId)
+            result = {Dispatched::Song, k, platform.playMp3(1, {slots.row(k).songPath})};
+    if (identifier == slots.escHotkeyId) result.kind = Dispatched::Restart;
     return result;
 }
 

@@ -4,8 +4,13 @@
 
 namespace hotkeys {
 
-// What a hot-key identifier asked for once its row, if any, has played.
-enum class Dispatched { Nothing, Song, Restart };
+// What a hot-key identifier asked for: a row's song, played as the play
+// numbered `ticket`, or the restart.
+struct Dispatched {
+    enum Kind { Nothing, Song, Restart } kind = Nothing;
+    int row = 0;
+    unsigned long ticket = 0;
+};
 
 // Feedback event of the hot-key target: a row's identifier plays the row's
 // song once; the Esc identifier asks the caller to restart the program. All

@@ -44,6 +44,22 @@ constexpr const char kNotConnected[] = " \xce\xb4\xc1\xac\xbd\xd3";
 constexpr const char kPressPushToTalkKey[] =
     "\xb0\xb4\xcf\xc2\xd2\xbb\xb8\xf6\xbc\xfc\xd7\xf7\xce\xaa\xb0\xb4\xd7\xa1\xcb\xb5\xbb\xb0\xbc\xfc";
 
+// The window menu's overlay choice: 悬浮层显示按键.
+constexpr const char kOverlayKeys[] = "\xd0\xfc\xb8\xa1\xb2\xe3\xcf\xd4\xca\xbe\xb0\xb4\xbc\xfc";
+
+// Key names as a user calls the keys: 小键盘 (numeric keypad), 空格, 回车,
+// 退格, 大写锁定, 键 (a key known only by its code), and the arrows ← ↑ → ↓.
+constexpr const char kKeypad[] = "\xd0\xa1\xbc\xfc\xc5\xcc";
+constexpr const char kSpaceKey[] = "\xbf\xd5\xb8\xf1";
+constexpr const char kEnterKey[] = "\xbb\xd8\xb3\xb5";
+constexpr const char kBackspaceKey[] = "\xcd\xcb\xb8\xf1";
+constexpr const char kCapsLockKey[] = "\xb4\xf3\xd0\xb4\xcb\xf8\xb6\xa8";
+constexpr const char kKey[] = "\xbc\xfc";
+constexpr const char kLeftKey[] = "\xa1\xfb";
+constexpr const char kUpKey[] = "\xa1\xfc";
+constexpr const char kRightKey[] = "\xa1\xfa";
+constexpr const char kDownKey[] = "\xa1\xfd";
+
 // Restart batch template; its placeholders are 秒数 and <文件名>.
 constexpr const char kSecondsPlaceholder[] = "\xc3\xeb\xca\xfd";
 constexpr const char kFileNamePlaceholder[] = "<\xce\xc4\xbc\xfe\xc3\xfb>";

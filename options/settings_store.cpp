@@ -11,6 +11,8 @@ constexpr char kDevice[] = "device";
 constexpr char kVoice[] = "voice";
 constexpr char kVoiceVolume[] = "voiceVolume";
 constexpr char kPushToTalk[] = "pushToTalk";
+constexpr char kOverlay[] = "overlay";
+constexpr char kKeys[] = "keys";
 constexpr std::size_t kValueBuffer = 1024;
 
 // A whole decimal number of at most six digits, and nothing else.
@@ -36,18 +38,20 @@ model::Settings readSettings(platform::Platform& platform) {
     settings.voice = read(kVoice);
     if (const auto volume = number(read(kVoiceVolume)); volume && *volume <= 100) settings.voiceVolume = *volume;
     if (const auto key = number(read(kPushToTalk)); key && *key > 0 && *key < 255) settings.pushToTalk = *key;
+    settings.overlayKeys = platform.getProfileString(kOverlay, kKeys, kValueBuffer, path) == "1";
     return settings;
 }
 
 void writeSettings(platform::Platform& platform, const model::Settings& before, const model::Settings& now) {
     const std::string path = settingsFilePath(platform);
-    const auto write = [&](const char* key, const std::string& value) {
-        platform.writeProfileString(kSound, key, value, path);
+    const auto write = [&](const char* key, const std::string& value, const char* section = kSound) {
+        platform.writeProfileString(section, key, value, path);
     };
     if (now.device != before.device) write(kDevice, now.device);
     if (now.voice != before.voice) write(kVoice, now.voice);
     if (now.voiceVolume != before.voiceVolume) write(kVoiceVolume, std::to_string(now.voiceVolume));
     if (now.pushToTalk != before.pushToTalk) write(kPushToTalk, std::to_string(now.pushToTalk));
+    if (now.overlayKeys != before.overlayKeys) write(kKeys, now.overlayKeys ? "1" : "0", kOverlay);
 }
 
 }  // namespace options

@@ -15,6 +15,7 @@ constexpr int kSavedDevice = 99, kDefaultDevice = 100, kFirstDevice = 101;
 constexpr int kSavedVoice = 299, kNoVoice = 300, kFirstVoice = 301;
 constexpr int kVolume = 500;  // plus the percent
 constexpr int kNoPushToTalk = 700, kPushToTalkKey = 701, kSetPushToTalk = 702;
+constexpr int kOverlayKeys = 800;
 constexpr int kVolumes[] = {100, 75, 50, 25};
 
 platform::MenuItem choice(std::string text, int command, bool checked) {
@@ -52,6 +53,7 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
     if (settings.pushToTalk != 0) key.items.push_back(choice(ansi::decimal(settings.pushToTalk), kPushToTalkKey, true));
     key.items.push_back(choice(texts::kSetKey, kSetPushToTalk, false));
     menu.push_back(key);
+    menu.push_back(choice(texts::kOverlayKeys, kOverlayKeys, settings.overlayKeys));
     return menu;
 }
 
@@ -77,6 +79,8 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         s.pushToTalk = 0;
     } else if (command == kSetPushToTalk) {
         result.kind = Choice::CaptureKey;
+    } else if (command == kOverlayKeys) {
+        s.overlayKeys = !s.overlayKeys;
     } else {
         result.kind = Choice::Nothing;  // a current choice chosen again
     }

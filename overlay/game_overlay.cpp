@@ -1,5 +1,8 @@
 #include "overlay/game_overlay.h"
 
+#include "model/key_code_text.h"
+#include "model/key_names.h"
+
 namespace overlay {
 namespace {
 
@@ -22,6 +25,14 @@ void hideEverythingButTheSongs(platform::Platform& platform, const model::SlotTa
     platform.setVisible(model::kPackList, false);
 }
 
+// What row k's line shows: its song box's text, after its key's name when asked.
+std::string lineOf(platform::Platform& platform, const model::SlotTable& slots, int k, bool showKeys) {
+    const std::string song = platform.text(slots.row(k).songBox);
+    const int key = model::keyCodeOfText(platform.text(slots.row(k).keyBox));
+    if (!showKeys || song.empty() || key <= 0) return song;
+    return model::keyName(key) + " " + song;
+}
+
 }  // namespace
 
 void shapeFromCapture(platform::Platform& platform) {
@@ -29,23 +40,41 @@ void shapeFromCapture(platform::Platform& platform) {
     platform.setWindowShape(picture, kOverlayColour);
 }
 
-void enterOverlay(platform::Platform& platform, const model::SlotTable& slots) {
+void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys) {
     platform.setLeft(model::kGameButton, 100);
     platform.setTop(model::kGameButton, 200);
     platform.setWindowBackground(kOverlayColour);
     platform.setWindowBorderless();
     platform.setWindowMinimizeBox(false);
+    platform.setWindowNoActivate();
     platform.setWindowStateNormal();
     platform.setWindowLeft(kOverlayLeft);
     platform.setWindowTop(kOverlayTop);
     hideEverythingButTheSongs(platform, slots);
-    for (int k = 1; k <= model::kRowCount; ++k) platform.setTop(slots.row(k).songLabel, (k - 1) * kSongLineHeight);
     for (int k = 1; k <= model::kRowCount; ++k)
-        platform.setText(slots.row(k).songLabel, platform.text(slots.row(k).songBox));
+        platform.setTop(slots.row(k).songLabel, (k - 1) * kSongLineHeight);
+    for (int k = 1; k <= model::kRowCount; ++k)
+        platform.setText(slots.row(k).songLabel, lineOf(platform, slots, k, showKeys));
     shapeFromCapture(platform);  // with the game button still standing
     platform.setVisible(model::kGameButton, false);
     platform.delayWithEvents(kSettleMilliseconds);
     shapeFromCapture(platform);  // the shape that stays
+    platform.keepWindowOnTop();
+}
+
+void GameOverlay::markPlaying(platform::Platform& platform, const model::SlotTable& slots, int row) {
+    if (row == marked_) return;
+    // The mark changes the colour of a name's pixels, never which pixels the
+    // name has (the names are drawn without smoothing): the shape stays right.
+    if (marked_) {
+        platform.setTextColour(slots.row(marked_).songLabel, platform::Colour::Red);
+        platform.setBackgroundColour(slots.row(marked_).songBox, platform::Colour::ButtonFace);
+    }
+    if (row) {
+        platform.setTextColour(slots.row(row).songLabel, platform::Colour::Green);
+        platform.setBackgroundColour(slots.row(row).songBox, platform::Colour::Green);
+    }
+    marked_ = row;
 }
 
 }  // namespace overlay

@@ -1,7 +1,12 @@
 #pragma once
 // The game button turns the window into a borderless, top-most overlay near
 // the top-left corner that shows nothing but the song names: everything of
-// the overlay colour becomes a hole. There is no way back but the restart.
+// the overlay colour becomes a hole. The overlay never takes the focus from
+// the game and comes back above a game that makes itself top-most. There is
+// no way back but the restart.
+//
+// The song that plays is marked, in the overlay and in the normal window: its
+// name in the mark colour, its song box on it.
 #include <cstdint>
 
 #include "model/slot_table.h"
@@ -11,7 +16,17 @@ namespace overlay {
 
 constexpr std::uint32_t kOverlayColour = 0xFF00FF;  // magenta, 0x00BBGGRR
 
-void enterOverlay(platform::Platform& platform, const model::SlotTable& slots);
+class GameOverlay {
+public:
+    // Click of the game button; `showKeys` puts each row's key before its song.
+    void enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys);
+    // The row whose song plays now; 0 when none does.
+    void markPlaying(platform::Platform& platform, const model::SlotTable& slots, int row);
+
+private:
+    int marked_ = 0;
+};
+
 void shapeFromCapture(platform::Platform& platform);
 
 }  // namespace overlay

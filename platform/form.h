@@ -13,6 +13,7 @@ enum class Colour {
     White,       // 0xFFFFFF
     ButtonFace,  // COLOR_BTNFACE
     Red,         // RGB(255, 0, 0)
+    Green,       // RGB(0, 255, 0): the song that plays
     None,        // no background: the window shows through around the letters
 };
 

@@ -88,6 +88,9 @@ public:
     virtual void setLeft(ControlId control, int left) = 0;
     virtual void setTop(ControlId control, int top) = 0;
     virtual void setFocus(ControlId control) = 0;
+    // A control's text or background in another colour than its form gives it.
+    virtual void setTextColour(ControlId control, Colour colour) = 0;
+    virtual void setBackgroundColour(ControlId control, Colour colour) = 0;
 
     // The keyboard. Caps Lock's state as this thread has taken key messages
     // from its queue; a synthetic press and release of Caps Lock, whose key
@@ -103,10 +106,17 @@ public:
     virtual void setWindowBackground(std::uint32_t colour) = 0;  // 0x00BBGGRR; repaints, labels included
     virtual void setWindowBorderless() = 0;  // no frame, no title bar; the outer rectangle stays
     virtual void setWindowMinimizeBox(bool present) = 0;
-    virtual void setWindowStateNormal() = 0;
+    virtual void setWindowStateNormal() = 0;  // restored, without being activated
     virtual void setWindowLeft(int left) = 0;  // screen coordinates of the outer corner
     virtual void setWindowTop(int top) = 0;
     virtual void setWindowTitle(const std::string& title) = 0;
+    // From now on the window never takes the focus: clicks on it do not
+    // activate it, and when it has the focus it hands it to the window of
+    // another program below it, the one that had it before.
+    virtual void setWindowNoActivate() = 0;
+    // From now on the window comes back above any window that later makes
+    // itself top-most over it, within half a second, without being activated.
+    virtual void keepWindowOnTop() = 0;
     // A picture of the whole window rectangle, frame included, as drawn now.
     virtual Image captureWindow() = 0;
     // Keeps of the window only the pixels of `picture` that do not have the

@@ -55,6 +55,14 @@ void SimSystem::setFocus(ControlId control) {
     if (changed && events_) events_->gotFocus(control);
 }
 
+void SimSystem::setTextColour(ControlId control, Colour colour) {
+    if (SimControl* c = find(control)) c->textColour = colour;
+}
+
+void SimSystem::setBackgroundColour(ControlId control, Colour colour) {
+    if (SimControl* c = find(control)) c->background = colour;
+}
+
 void SimSystem::moveFocus(bool backwards) {
     std::vector<ControlId> stops;
     for (ControlId id : tabOrder_) {

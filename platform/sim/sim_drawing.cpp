@@ -20,10 +20,19 @@ void fill(Image& image, int left, int top, int width, int height, std::uint32_t 
 }
 
 std::uint32_t boxColour(const SimControl& c) {
-    switch (c.design.background) {
+    switch (c.background) {
         case Colour::White: return 0xFFFFFF;
         case Colour::ButtonFace: return SimSystem::kButtonFace;
+        case Colour::Green: return 0x00FF00;
         default: return c.design.id.kind == ControlKind::Button ? 0xE1E1E1 : 0xFFFFFF;
+    }
+}
+
+std::uint32_t inkColour(const SimControl& c) {
+    switch (c.textColour) {
+        case Colour::Red: return 0x0000FF;
+        case Colour::Green: return 0x00FF00;
+        default: return 0x000000;
     }
 }
 
@@ -53,7 +62,7 @@ Image SimSystem::captureWindow() {
             continue;
         }
         // No background of its own: a block per character, clipped to the label.
-        const std::uint32_t ink = c.design.textColour == Colour::Red ? 0x0000FF : 0x000000;
+        const std::uint32_t ink = inkColour(c);
         for (std::size_t i = 0; i < c.text.size(); ++i) {
             const int x = left + 6 * static_cast<int>(i);
             if (c.text[i] == ' ' || x + 5 > left + c.design.width) continue;

@@ -59,8 +59,11 @@ public:
         std::uint32_t background;
         bool bordered, minimizeBox;
         int left, top;
+        bool noActivate, keptOnTop;
     };
-    WindowState window() const { return {background_, bordered_, minimizeBox_, windowLeft_, windowTop_}; }
+    WindowState window() const {
+        return {background_, bordered_, minimizeBox_, windowLeft_, windowTop_, noActivate_, keptOnTop_};
+    }
     // Every shape the window was given, in order: the runs it keeps.
     const std::vector<std::vector<Run>>& windowShapes() const { return shapes_; }
     unsigned clock() const { return clock_; }

@@ -28,6 +28,7 @@ struct SimControl {
     int left, top;
     std::vector<std::string> items;  // drop-down lists
     int selected = -1;
+    Colour textColour, background;   // the form's, until the program changes them
 };
 
 class SimSystem : public Platform, private KeyRoutingWindow {
@@ -59,6 +60,8 @@ public:
     void setWindowLeft(int left) override;
     void setWindowTop(int top) override;
     void setWindowTitle(const std::string& title) override { title_ = title; }
+    void setWindowNoActivate() override { noActivate_ = true; }
+    void keepWindowOnTop() override { keptOnTop_ = true; }
 
     // sim_controls.cpp
     std::string text(ControlId control) override;
@@ -68,6 +71,8 @@ public:
     void setLeft(ControlId control, int left) override;
     void setTop(ControlId control, int top) override;
     void setFocus(ControlId control) override;
+    void setTextColour(ControlId control, Colour colour) override;
+    void setBackgroundColour(ControlId control, Colour colour) override;
     int listCount(ControlId list) override;
     std::string listItem(ControlId list, int index) override;
     void listAdd(ControlId list, const std::string& text) override;
@@ -178,6 +183,8 @@ protected:
     int windowTop_ = (768 - 604) / 2;
     int windowWidth_ = 0, windowHeight_ = 0;
     std::string title_;
+    bool noActivate_ = false;
+    bool keptOnTop_ = false;
 
     // Keyboard, queue and clock.
     std::deque<Message> queue_;

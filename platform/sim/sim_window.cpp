@@ -12,7 +12,8 @@ void SimSystem::loadWindow(const FormSpec& form, WindowEvents& events) {
     windowHeight_ = form.height;
     controls_.clear();
     for (const ControlSpec& design : form.controls)
-        controls_.push_back(SimControl{design, design.text, design.visible, false, design.left, design.top, {}, -1});
+        controls_.push_back(SimControl{design, design.text, design.visible, false, design.left, design.top, {}, -1,
+                                       design.textColour, design.background});
     events.created();
     shown_ = true;
 }

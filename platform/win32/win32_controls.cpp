@@ -86,15 +86,9 @@ std::string Win32Platform::text(ControlId control) {
 }
 
 void Win32Platform::setText(ControlId control, const std::string& text) {
-    HWND window = hwnd(control);
-    SetWindowTextA(window, text.c_str());
-    if (control.kind == ControlKind::SongLabel && window) {
-        // A label without a background of its own: repaint what lies behind it too.
-        RECT area;
-        GetWindowRect(window, &area);
-        MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&area), 2);
-        RedrawWindow(main_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
+    SetWindowTextA(hwnd(control), text.c_str());
+    // A label without a background of its own: repaint what lies behind it too.
+    if (control.kind == ControlKind::SongLabel) repaint(control);
 }
 
 void Win32Platform::setDisabled(ControlId control, bool disabled) { EnableWindow(hwnd(control), !disabled); }
@@ -122,12 +116,38 @@ void Win32Platform::setTop(ControlId control, int top) { moveControl(control, kK
 
 void Win32Platform::setFocus(ControlId control) { SetFocus(hwnd(control)); }
 
+void Win32Platform::setTextColour(ControlId control, Colour colour) {
+    textColours_[controlIdentifier(control)] = colour;
+    repaint(control);
+}
+
+void Win32Platform::setBackgroundColour(ControlId control, Colour colour) {
+    backgrounds_[controlIdentifier(control)] = colour;
+    repaint(control);
+}
+
+// A control drawn again; one without a background of its own with what lies behind it.
+void Win32Platform::repaint(ControlId control) {
+    HWND window = hwnd(control);
+    if (!window) return;
+    RECT area;
+    GetWindowRect(window, &area);
+    MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&area), 2);
+    RedrawWindow(main_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 LRESULT Win32Platform::colourControl(HDC dc, HWND control, bool editing) {
     ControlId id{};
     const ControlSpec* design = designOf(control, id);
     if (!design) return 0;
-    if (design->textColour == Colour::Red) SetTextColor(dc, RGB(255, 0, 0));
-    switch (design->background) {
+    const auto changed = [&](const std::map<int, Colour>& colours, Colour form) {
+        const auto found = colours.find(controlIdentifier(id));
+        return found == colours.end() ? form : found->second;
+    };
+    const Colour text = changed(textColours_, design->textColour);
+    if (text == Colour::Red) SetTextColor(dc, RGB(255, 0, 0));
+    if (text == Colour::Green) SetTextColor(dc, RGB(0, 255, 0));
+    switch (changed(backgrounds_, design->background)) {
         case Colour::None:
             SetBkMode(dc, TRANSPARENT);
             return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
@@ -138,6 +158,10 @@ LRESULT Win32Platform::colourControl(HDC dc, HWND control, bool editing) {
         case Colour::ButtonFace:
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        case Colour::Green:
+            if (!greenBrush_) greenBrush_.reset(CreateSolidBrush(RGB(0, 255, 0)));
+            SetBkColor(dc, RGB(0, 255, 0));
+            return reinterpret_cast<LRESULT>(greenBrush_.get());
         default: return 0;
     }
 }

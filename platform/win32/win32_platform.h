@@ -42,6 +42,8 @@ public:
     void setWindowLeft(int left) override;
     void setWindowTop(int top) override;
     void setWindowTitle(const std::string& title) override;
+    void setWindowNoActivate() override;
+    void keepWindowOnTop() override;
 
     // win32_controls.cpp
     std::string text(ControlId control) override;
@@ -51,6 +53,8 @@ public:
     void setLeft(ControlId control, int left) override;
     void setTop(ControlId control, int top) override;
     void setFocus(ControlId control) override;
+    void setTextColour(ControlId control, Colour colour) override;
+    void setBackgroundColour(ControlId control, Colour colour) override;
     int listCount(ControlId list) override;
     std::string listItem(ControlId list, int index) override;
     void listAdd(ControlId list, const std::string& text) override;
@@ -104,6 +108,8 @@ private:
 
     LRESULT handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT colourControl(HDC dc, HWND control, bool editing);
+    void repaint(ControlId control);
+    void bringBackOnTop();
     void createControl(const ControlSpec& design);
     HWND hwnd(ControlId control) const;
     const ControlSpec* designOf(HWND control, ControlId& id) const;
@@ -129,6 +135,9 @@ private:
     ScopedGdiObject<HFONT> font_;      // the controls'
     ScopedGdiObject<HFONT> songFont_;  // the song labels': the default GUI font
     ScopedGdiObject<HBRUSH> background_;  // set by the overlay; the class's COLOR_BTNFACE until then
+    ScopedGdiObject<HBRUSH> greenBrush_;
+    std::map<int, Colour> textColours_, backgrounds_;  // by control identifier, where the program changed them
+    bool noActivate_ = false;
     HotkeyHook* hotkeyHook_ = nullptr;
     WNDPROC previousMainProcedure_ = nullptr;
     WNDPROC labelClassProcedure_ = nullptr;

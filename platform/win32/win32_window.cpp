@@ -12,6 +12,8 @@ namespace {
 constexpr UINT kListItemSelected = WM_APP + 1;  // posted after CBN_SELENDOK
 constexpr UINT kSoundStarted = WM_APP + 2;      // posted by the player's thread
 constexpr UINT kSoundStopped = WM_APP + 3;
+constexpr UINT_PTR kOnTopTimer = 1;
+constexpr UINT kOnTopMilliseconds = 500;
 
 HICON loadIcon(HINSTANCE instance, const std::string& resource, int sizeMetric) {
     const int size = GetSystemMetrics(sizeMetric);
@@ -129,6 +131,12 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_SYSCOMMAND:
             if (windowMenuChosen(wParam)) return 0;
             break;
+        case WM_MOUSEACTIVATE:
+            if (noActivate_) return MA_NOACTIVATE;
+            break;
+        case WM_TIMER:
+            if (wParam == kOnTopTimer) bringBackOnTop();
+            return 0;
         case WM_HELP: return TRUE;  // F1 opens no help
         case WM_DESTROY: PostQuitMessage(0); return 0;
         default: break;
@@ -158,7 +166,43 @@ void Win32Platform::setWindowMinimizeBox(bool present) {
 }
 
 void Win32Platform::setWindowStateNormal() {
-    if (IsWindowVisible(main_)) ShowWindow(main_, SW_SHOWNORMAL);
+    // Restored without being activated: the game keeps the focus.
+    if (IsWindowVisible(main_)) ShowWindow(main_, SW_SHOWNOACTIVATE);
+}
+
+void Win32Platform::setWindowNoActivate() {
+    noActivate_ = true;
+    SetWindowLongA(main_, GWL_EXSTYLE, GetWindowLongA(main_, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+    if (GetForegroundWindow() != main_) return;
+    // The focus goes back where it was before our window took it: the first
+    // visible window of another program below ours, as when an active window hides.
+    for (HWND below = GetWindow(main_, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(below, &process);
+        const LONG extended = GetWindowLongA(below, GWL_EXSTYLE);
+        if (process == GetCurrentProcessId() || !IsWindowVisible(below) || (extended & WS_EX_TOOLWINDOW) ||
+            below == GetShellWindow())
+            continue;
+        SetForegroundWindow(below);
+        return;
+    }
+}
+
+void Win32Platform::keepWindowOnTop() {
+    traced(SetTimer(main_, kOnTopTimer, kOnTopMilliseconds, nullptr) != 0, "SetTimer");
+}
+
+// Back above a top-most window that covers ours, without activation.
+void Win32Platform::bringBackOnTop() {
+    RECT mine;
+    GetWindowRect(main_, &mine);
+    for (HWND above = GetWindow(main_, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT theirs, common;
+        if (!IsWindowVisible(above) || !GetWindowRect(above, &theirs) || !IntersectRect(&common, &mine, &theirs))
+            continue;
+        SetWindowPos(main_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        return;
+    }
 }
 
 void Win32Platform::setWindowTitle(const std::string& title) {

@@ -150,9 +150,9 @@ RECT Player::clientRect(platform::ControlId id) const {
     return area;
 }
 
-void Player::clickAt(int screenX, int screenY) const {
+void Player::clickAt(int screenX, int screenY, bool bringToFront) const {
     // The window under the point comes to the front first, as a click would bring it.
-    if (HWND under = WindowFromPoint(POINT{screenX, screenY})) {
+    if (HWND under = bringToFront ? WindowFromPoint(POINT{screenX, screenY}) : nullptr) {
         HWND top = GetAncestor(under, GA_ROOT);
         waitUntil([top] {
             SetForegroundWindow(top);
@@ -292,7 +292,7 @@ void pressKey(WORD virtualKey) {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
-void chooseFromWindowMenu(WindowMenuItem submenu, int entry) {
+void chooseFromWindowMenu(WindowMenuItem item, int entry) {
     const auto key = [](WORD virtualKey, bool down) {
         INPUT input = {};
         input.type = INPUT_KEYBOARD;
@@ -306,10 +306,12 @@ void chooseFromWindowMenu(WindowMenuItem submenu, int entry) {
     key(VK_MENU, false);
     Sleep(400);
     // Up from nothing chosen reaches the last item: ours stand last.
-    for (int i = static_cast<int>(WindowMenuItem::Count) - static_cast<int>(submenu); i > 0; --i) pressKey(VK_UP);
-    pressKey(VK_RIGHT);  // opens the submenu at its first entry
-    Sleep(200);
-    for (int i = 0; i < entry; ++i) pressKey(VK_DOWN);
+    for (int i = static_cast<int>(WindowMenuItem::Count) - static_cast<int>(item); i > 0; --i) pressKey(VK_UP);
+    if (entry >= 0) {
+        pressKey(VK_RIGHT);  // opens the submenu at its first entry
+        Sleep(200);
+        for (int i = 0; i < entry; ++i) pressKey(VK_DOWN);
+    }
     pressKey(VK_RETURN);
     Sleep(300);
 }

@@ -51,7 +51,9 @@ public:
     RECT clientRect(platform::ControlId id) const;
 
     void click(platform::ControlId id) const;  // a left click at the control's centre
-    void clickAt(int screenX, int screenY) const;
+    // A left click at a point of the screen; the window under it is brought
+    // to the front first, as the click would, unless it must not be.
+    void clickAt(int screenX, int screenY, bool bringToFront = true) const;
     void bringToFront() const;
     // Opens the open-file dialog with a browse button and confirms `path` in it;
     // returns the text of the dialog's file type list.
@@ -88,11 +90,12 @@ void endProcessOf(HWND window);
 void pressKey(WORD virtualKey);
 
 // The program's own items of the window menu, in their order below the system's.
-enum class WindowMenuItem { OutputDevice, VoiceOutput, VoiceVolume, PushToTalk, Count };
+enum class WindowMenuItem { OutputDevice, VoiceOutput, VoiceVolume, PushToTalk, OverlayKeys, Count };
 
 // Opens the focused player's window menu with Alt+Space, as a user would, and
-// chooses the `entry`-th entry (from 0) of one of the program's submenus.
-void chooseFromWindowMenu(WindowMenuItem submenu, int entry);
+// chooses one of the program's items, or the `entry`-th entry (from 0) of
+// its submenu.
+void chooseFromWindowMenu(WindowMenuItem item, int entry = -1);
 
 // Whether another program could take the key as a hot key now (takes and releases it).
 bool hotkeyFree(UINT virtualKey);

@@ -2,6 +2,7 @@
 // screen, the rest is a hole, armed keys keep playing and Esc restarts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "tests/e2e/driver.h"
@@ -35,7 +36,91 @@ Bitmap load(const std::string& path) {
 }
 
 bool isRed(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100; }
+bool isGreen(COLORREF c) { return GetGValue(c) > 150 && GetRValue(c) < 100 && GetBValue(c) < 100; }
 bool isMagenta(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) > 200; }
+
+// Red and green pixels of each 20-pixel line of the overlay on the screen
+// (line 1 at the top, 13 at the bottom), and magenta ones anywhere.
+struct Inks {
+    int red[14] = {}, green[14] = {}, magenta = 0;
+};
+Inks inksOnScreen(const std::string& name) {
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const Bitmap shot = load(e2e::screenshot(name, screen));
+    Inks inks;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const COLORREF c = shot.at(x, y);
+            const int line = y >= 20 && y < 280 && x < 229 ? (y - 20) / 20 + 1 : 0;
+            if (isMagenta(c)) ++inks.magenta;
+            if (isRed(c)) ++inks.red[line];
+            if (isGreen(c)) ++inks.green[line];
+        }
+    return inks;
+}
+
+// A plain window in the test program that holds the focus, as a game would.
+class Game {
+public:
+    Game() {
+        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &Game::run, this, 0, nullptr);
+        WaitForSingleObject(ready_, 5000);
+        e2e::waitUntil([this] {
+            SetForegroundWindow(window_);
+            return GetForegroundWindow() == window_;
+        });
+    }
+    ~Game() {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+    HWND window() const { return window_; }
+    // Makes another top-most window of its own over the area.
+    HWND coverWithTopMost(const RECT& area) {
+        HWND cover = nullptr;
+        SendMessageA(window_, WM_APP, reinterpret_cast<WPARAM>(&area), reinterpret_cast<LPARAM>(&cover));
+        return cover;
+    }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_APP) {
+            const RECT& area = *reinterpret_cast<const RECT*>(wParam);
+            HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP,
+                                         area.left, area.top, area.right - area.left, area.bottom - area.top, window,
+                                         nullptr, nullptr, nullptr);
+            SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            *reinterpret_cast<HWND*>(lParam) = cover;
+            return 0;
+        }
+        if (message == WM_CLOSE) {
+            DestroyWindow(window);
+            return 0;
+        }
+        if (message == WM_DESTROY) PostQuitMessage(0);
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    static DWORD WINAPI run(void* self) {
+        Game& game = *static_cast<Game*>(self);
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = &Game::procedure;
+        windowClass.lpszClassName = "JukeboxTestGame";
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+        RegisterClassA(&windowClass);
+        game.window_ = CreateWindowExA(0, "JukeboxTestGame", "game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100, 480,
+                                       400, nullptr, nullptr, nullptr, nullptr);
+        SetEvent(game.ready_);
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+        return 0;
+    }
+
+    HANDLE ready_ = nullptr, thread_ = nullptr;
+    HWND window_ = nullptr;
+};
 
 TEST(GameOverlay, LeavesOnlyTheRedSongNamesAndKeepsTheKeys) {
     const std::string folder = e2e::freshFolder("overlay");
@@ -95,6 +180,93 @@ TEST(GameOverlay, LeavesOnlyTheRedSongNamesAndKeepsTheKeys) {
         e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player.processId())) != nullptr; }, 20000));
     EXPECT_TRUE(GetWindowLongA(restarted, GWL_STYLE) & WS_CAPTION);  // the normal window again
     e2e::endProcessOf(restarted);
+}
+
+// Rows 1 to 3 on F5 to F7: the 8-second 440 Hz song, none, the 3-second 1000 Hz song.
+std::unique_ptr<e2e::Player> startOverlayPlayer(const std::string& name) {
+    const std::string folder = e2e::freshFolder(name);
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "tone8s.mp3", "",
+                                                              e2e::songsFolder() + "long3s.mp3"}));
+    return std::make_unique<e2e::Player>(folder);
+}
+
+TEST(OverlayInAGame, NeverTakesTheFocusAndComesBackAboveATopMostWindow) {
+    auto player = startOverlayPlayer("overlay-in-a-game");
+    Game game;
+    // The user clicks 游戏, which brings our window up; then the game has the focus again.
+    player->click(platform::button(17));
+    ASSERT_TRUE(e2e::waitUntil([&] { return !(GetWindowLongA(player->window(), GWL_STYLE) & WS_CAPTION); }));
+    EXPECT_TRUE(e2e::waitUntil([&] { return GetForegroundWindow() == game.window(); }, 2000))
+        << GetForegroundWindow() << " " << player->window() << " " << game.window();
+    Sleep(500);
+    // A real click on a pixel of the first song name leaves the focus with the game.
+    POINT onName{-1, -1};
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(GetWindowRgn(player->window(), region), COMPLEXREGION);
+    for (int y = 0; y < 20 && onName.x < 0; ++y)
+        for (int x = 176; x < 344 && onName.x < 0; ++x)
+            if (PtInRegion(region, x, y) && x - 120 > 0) onName = {x - 120, y + 20};
+    DeleteObject(region);
+    ASSERT_GE(onName.x, 0);
+    ASSERT_EQ(GetAncestor(WindowFromPoint(onName), GA_ROOT), player->window());
+    player->clickAt(onName.x, onName.y, false);
+    Sleep(500);
+    EXPECT_EQ(GetForegroundWindow(), game.window());
+
+    // The game makes itself top-most over the names, twice, a second apart.
+    for (int round = 0; round < 2; ++round) {
+        HWND cover = game.coverWithTopMost(RECT{0, 0, 400, 400});
+        ASSERT_NE(cover, nullptr);
+        const DWORD covered = GetTickCount();
+        EXPECT_TRUE(e2e::waitUntil([&] { return inksOnScreen("overlay-above").red[1] > 10; }, 1000))
+            << "round " << round;
+        std::printf("the names came back above the top-most window after %lu ms\n", GetTickCount() - covered);
+        EXPECT_EQ(GetForegroundWindow(), game.window());
+        Sleep(1000);
+    }
+    e2e::pressKey(VK_ESCAPE);  // Esc still restarts
+    ASSERT_TRUE(player->waitForExit(5000));
+    HWND restarted = nullptr;
+    ASSERT_TRUE(e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player->processId())) != nullptr; },
+                               20000));
+    e2e::endProcessOf(restarted);
+}
+
+TEST(OverlayInAGame, MarksThePlayingSongAndShowsKeyNamesWhenAsked) {
+    const std::string folder = e2e::freshFolder("overlay-marks");
+    auto player = startOverlayPlayer("overlay-marks");
+    e2e::chooseFromWindowMenu(e2e::WindowMenuItem::OverlayKeys);
+    EXPECT_EQ(e2e::readFile(folder + "jukebox.ini"), "[overlay]\r\nkeys=1\r\n");
+    player->click(platform::button(17));
+    ASSERT_TRUE(e2e::waitUntil([&] { return !(GetWindowLongA(player->window(), GWL_STYLE) & WS_CAPTION); }));
+    Sleep(500);
+    EXPECT_EQ(player->text(platform::songLabel(1)), "F5 tone8s.mp3");
+    EXPECT_EQ(player->text(platform::songLabel(3)), "F7 long3s.mp3");
+    EXPECT_EQ(player->text(platform::songLabel(2)), "");
+    e2e::bringDesktopToFront();
+
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F7);
+    ASSERT_TRUE(capture.waitUntilHeard(1000, 300));
+    const Inks playing = inksOnScreen("overlay-playing");
+    EXPECT_GT(playing.green[3], 30);  // row 3 in the mark colour
+    EXPECT_EQ(playing.red[3], 0);
+    EXPECT_GT(playing.red[1], 30);    // row 1 still red
+    EXPECT_EQ(playing.green[1], 0);
+    EXPECT_EQ(playing.magenta, 0);    // no fringe
+    for (int line : {0, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}) EXPECT_EQ(playing.green[line] + playing.red[line], 0) << line;
+
+    e2e::pressKey(VK_F5);  // another row: the mark moves
+    ASSERT_TRUE(capture.waitUntilHeard(440, 300));
+    const Inks other = inksOnScreen("overlay-other");
+    EXPECT_GT(other.green[1], 30);
+    EXPECT_EQ(other.green[3], 0);
+    EXPECT_GT(other.red[3], 30);
+    ASSERT_TRUE(e2e::waitUntil([&] { return inksOnScreen("overlay-ended").green[1] == 0; }, 10000));  // it ended
+    const Inks ended = inksOnScreen("overlay-ended");
+    EXPECT_GT(ended.red[1], 30);
+    EXPECT_GT(ended.red[3], 30);
+    EXPECT_EQ(ended.magenta, 0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "hotkeys/key_code_text.h"
+#include "model/key_code_text.h"
 #include "packs/song_choice.h"
 #include "platform/ansi_text.h"
 #include "restart/self_restart.h"
@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    hotkeys::keyCodeOfText(text);
+    model::keyCodeOfText(text);
 
     // The file name is what follows the last backslash that starts a character.
     const std::string name = packs::fileNameOfPath(text);

@@ -1,4 +1,4 @@
-#include "hotkeys/key_code_text.h"
+#include "model/key_code_text.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(KeyCodeOfText, ReadsTheLeadingNumberLikeStrtod) {
         {"1e999999999", 2147483647},
         {"\xb0\xa1" "12", 0},  // a Chinese character first
     };
-    for (const auto& c : cases) EXPECT_EQ(hotkeys::keyCodeOfText(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(model::keyCodeOfText(c.text), c.expected) << '"' << c.text << '"';
 }
 
 }  // namespace

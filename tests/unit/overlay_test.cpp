@@ -6,6 +6,9 @@
 #include <fstream>
 #include <set>
 
+#include "model/key_names.h"
+#include "model/texts.h"
+#include "options/settings_store.h"
 #include "platform/image.h"
 #include "sim_fixture.h"
 
@@ -123,6 +126,127 @@ TEST_F(Overlay, ArmedKeysKeepWorkingAndEscRestarts) {
     EXPECT_EQ(sim.playCalls(), 1);
     sim.pressHotkey(27);
     EXPECT_EQ(sim.terminatedProcesses().size(), 1u);
+}
+
+TEST_F(Overlay, NeverTakesTheFocusAndStaysOnTop) {
+    EXPECT_FALSE(sim.window().noActivate);
+    sim.click(model::kGameButton);
+    EXPECT_TRUE(sim.window().noActivate);
+    EXPECT_TRUE(sim.window().keptOnTop);
+}
+
+TEST(KeyNames, AsAUserCallsTheKeys) {
+    struct Case {
+        int key;
+        std::string name;
+    } cases[] = {
+        {112, "F1"},  {135, "F24"}, {65, "A"},     {90, "Z"},   {48, "0"},    {57, "9"},
+        {97, "\xd0\xa1\xbc\xfc\xc5\xcc" "1"},  // 小键盘1
+        {106, "\xd0\xa1\xbc\xfc\xc5\xcc*"}, {111, "\xd0\xa1\xbc\xfc\xc5\xcc/"},
+        {32, "\xbf\xd5\xb8\xf1"},  // 空格
+        {37, "\xa1\xfb"},         // ←
+        {27, "Esc"},  {186, ";"},   {220, "\\"}, {222, "'"},
+        {255, "\xbc\xfc" "255"},  // 键255: no common name
+    };
+    for (const auto& c : cases) EXPECT_EQ(model::keyName(c.key), c.name) << c.key;
+}
+
+// Rows 1 to 3 on F1 to F3: the 1-second song, the 3-second song, no song.
+class PlayingMark : public Overlay {
+protected:
+    void SetUp() override {
+        Overlay::SetUp();
+        sim.click(model::kStartButton);
+        for (int k = 1; k <= 3; ++k) sim.setText(platform::editBox(k), std::to_string(111 + k));
+        slots.setSongPath(1, song("row1.mp3"));
+        slots.setSongPath(2, song("long3s.mp3"));
+        sim.setText(platform::editBox(25), "long3s.mp3");
+        sim.click(model::kStartButton);
+    }
+    std::string song(const std::string& name) {
+        const std::filesystem::path host = sim.hostPath("D:\\" + name);
+        std::filesystem::create_directories(host.parent_path());
+        std::filesystem::copy_file(std::string(TEST_SONGS_DIR) + "/" + name, host,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return "D:\\" + name;
+    }
+    // The row marked: its name in green and its song box on green; 0: none.
+    int marked() {
+        int row = 0;
+        for (int k = 1; k <= 13; ++k) {
+            const auto& label = sim.control(platform::songLabel(k));
+            const auto& box = sim.control(platform::editBox(27 - k));
+            const bool green = label.textColour == platform::Colour::Green;
+            EXPECT_EQ(green, box.background == platform::Colour::Green) << k;
+            if (!green) {
+                EXPECT_EQ(label.textColour, platform::Colour::Red) << k;
+                EXPECT_EQ(box.background, platform::Colour::ButtonFace) << k;
+            }
+            if (green) row = row ? -1 : k;
+        }
+        return row;
+    }
+};
+
+TEST_F(PlayingMark, FollowsThePlayersNoticesNotTheKeys) {
+    struct Case {
+        const char* what;
+        int press;       // 0: no press
+        unsigned then;   // milliseconds that pass after
+        int marked;
+    } cases[] = {
+        {"a row's song plays", 112, 100, 1},
+        {"it ends", 0, 1000, 0},
+        {"another row's song", 112, 100, 1},
+        {"cut by a third row's", 113, 100, 2},
+        {"the same row again", 113, 100, 2},
+        {"cut by a row without a song", 114, 0, 0},
+        {"a song again", 113, 100, 2},
+    };
+    for (const auto& c : cases) {
+        if (c.press) sim.pressHotkey(c.press);
+        sim.advanceClock(c.then);
+        EXPECT_EQ(marked(), c.marked) << c.what;
+    }
+}
+
+TEST_F(PlayingMark, InTheOverlayOnlyTheNamesColourChangesNotItsShape) {
+    sim.click(model::kGameButton);
+    const auto& shape = sim.windowShapes().back();
+    sim.pressHotkey(113);
+    sim.advanceClock(100);
+    const Image marked = sim.captureWindow();
+    EXPECT_EQ(platform::keptRuns(marked, 0xFF00FF), shape);  // the shape stays right
+    int green = 0;
+    for (const platform::Run& run : shape)
+        for (int x = run.left; x < run.right; ++x) {
+            const std::uint32_t colour = marked.pixel(x, run.y);
+            EXPECT_TRUE(colour == 0x0000FF || colour == 0x00FF00) << x << "," << run.y;
+            if (colour == 0x00FF00) {
+                ++green;
+                EXPECT_EQ(run.y / 20 + 1, 2);  // the line of row 2
+            }
+        }
+    EXPECT_GT(green, 0);
+}
+
+TEST_F(Overlay, KeyNamesBeforeTheSongsWhenTheMenuAsksForThem) {
+    sim.setText(platform::editBox(1), "112");
+    sim.setText(platform::editBox(3), "97");
+    sim.setText(platform::editBox(13), "");  // a song without a key: its name alone
+    const auto menu = sim.openWindowMenu();
+    ASSERT_FALSE(menu.empty());
+    const platform::MenuItem& keys = menu.back();
+    EXPECT_EQ(keys.text, texts::kOverlayKeys);
+    EXPECT_FALSE(keys.checked);
+    sim.chooseMenu(keys.command);
+    EXPECT_TRUE(sim.openWindowMenu().back().checked);
+    EXPECT_TRUE(options::readSettings(sim).overlayKeys);
+    sim.click(model::kGameButton);
+    EXPECT_EQ(sim.text(platform::songLabel(1)), "F1 one.mp3");
+    EXPECT_EQ(sim.text(platform::songLabel(3)), "\xd0\xa1\xbc\xfc\xc5\xcc" "1 three.mp3");
+    EXPECT_EQ(sim.text(platform::songLabel(2)), "");
+    EXPECT_EQ(sim.text(platform::songLabel(13)), "thirteen.mp3");
 }
 
 }  // namespace

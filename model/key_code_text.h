@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace hotkeys {
+namespace model {
 
 // The key code a key box's text stands for: full-width characters folded to
 // their single-byte forms, then the leading decimal number (blanks skipped,
@@ -9,4 +9,4 @@ namespace hotkeys {
 // does not start with a number. Values beyond 32 bits saturate.
 int keyCodeOfText(const std::string& text);
 
-}  // namespace hotkeys
+}  // namespace model

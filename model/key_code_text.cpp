@@ -1,10 +1,10 @@
-#include "hotkeys/key_code_text.h"
+#include "model/key_code_text.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-namespace hotkeys {
+namespace model {
 namespace {
 
 // Code page 936 keeps the full-width forms of ! to ~ at A3 A1..A3 FE and the
@@ -87,4 +87,4 @@ int keyCodeOfText(const std::string& text) {
     return static_cast<int>(value);
 }
 
-}  // namespace hotkeys
+}  // namespace model
