@@ -28,7 +28,7 @@ void MainWindow::clicked(platform::ControlId control) {
     if (control == model::kStartButton) hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
     if (control == model::kRestoreButton) restart::restoreButtonClicked(platform_);
     if (control == model::kLoadButton) packs::loadPackList(platform_, slots_);
-    if (control == model::kSaveButton) packs::savePack(platform_, slots_);
+    if (control == model::kSaveButton) packs::savePack(platform_, slots_, keeper_);
     if (control == model::kGameButton) overlay_.enter(platform_, slots_, settings_.overlayKeys);
     if (const int row = model::rowOfBrowseButton(control)) packs::chooseSongFile(platform_, slots_, row);
 }
@@ -41,7 +41,7 @@ bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifie
         return false;  // the key set the push-to-talk key and does nothing else
     }
     if (control == model::kStartButton) hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode);
-    if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keyCode);
+    if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keeper_, keyCode);
     if (const int row = model::rowOfKeyBox(control)) {
         hotkeys::captureKeyCode(platform_, slots_, row, keyCode);
         return false;  // a captured key leaves only its code in the box, never a character

@@ -7,6 +7,7 @@
 #include "options/push_to_talk.h"
 #include "options/window_menu.h"
 #include "overlay/game_overlay.h"
+#include "packs/settings_keeping.h"
 #include "platform/platform.h"
 
 namespace app {
@@ -39,6 +40,7 @@ private:
     options::WindowMenu menu_;
     options::PushToTalk pushToTalk_;
     overlay::GameOverlay overlay_;
+    packs::SettingsKeeper keeper_;
     // The latest play a row's key asked for, to mark that row once it sounds.
     struct Play {
         unsigned long ticket = 0;

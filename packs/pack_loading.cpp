@@ -2,11 +2,13 @@
 
 #include "packs/pack_keys.h"
 #include "packs/settings_file.h"
+#include "packs/settings_keeping.h"
 #include "packs/song_choice.h"
 
 namespace packs {
 
 void loadPackList(platform::Platform& platform, model::SlotTable& slots) {
+    adoptUtf8Settings(platform);
     const std::vector<std::string> names = listSections(platform);
     platform.listClear(model::kPackList);
     for (const std::string& name : names) platform.listAdd(model::kPackList, name);

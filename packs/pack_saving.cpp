@@ -3,17 +3,21 @@
 #include "model/texts.h"
 #include "packs/pack_keys.h"
 #include "packs/settings_file.h"
+#include "packs/settings_keeping.h"
+#include "platform/ansi_text.h"
 #include "platform/key_codes.h"
 
 namespace packs {
 namespace {
 
-constexpr char kBackupSuffix[] = ".bak";
-
+// Whether the list holds the pack the name saves into. The profile functions
+// match section names without regard to letter case or the blanks around
+// them, so ROCK and " Rock " save into Rock.
 bool listed(platform::Platform& platform, const std::string& name) {
+    const std::string section = ansi::trimBlanks(name);
     const int count = platform.listCount(model::kPackList);
     for (int i = 0; i < count; ++i)
-        if (platform.listItem(model::kPackList, i) == name) return true;
+        if (ansi::equalIgnoringCase(ansi::trimBlanks(platform.listItem(model::kPackList, i)), section)) return true;
     return false;
 }
 
@@ -29,29 +33,31 @@ bool writePack(platform::Platform& platform, const model::SlotTable& slots) {
     return written;
 }
 
-void savePack(platform::Platform& platform, const model::SlotTable& slots) {
+void savePack(platform::Platform& platform, const model::SlotTable& slots, SettingsKeeper& keeper) {
     const std::string name = platform.text(model::kPackNameBox);
-    if (name.empty()) {
+    // A name of blanks only would write its values under no section at all.
+    if (ansi::trimBlanks(name).empty()) {
         platform.messageBox(texts::kNameMustNotBeEmpty, texts::kInfoCaption);
         return;
     }
     const bool alreadyListed = listed(platform, name);
-    // The system's profile functions rewrite the whole file and drop what they
-    // cannot read (everything after a zero byte, say): the file as it was
-    // before the save stays beside it.
-    const std::string settings = settingsPath(platform);
-    platform.copyFile(settings, settings + kBackupSuffix);
-    if (!writePack(platform, slots)) {
+    keeper.keepUnreadable(platform);
+    const bool backedUp = keeper.backUp(platform);
+    const bool written = writePack(platform, slots);
+    keeper.saved(platform);
+    if (!written) {
         platform.messageBox(texts::kPackNotSaved, texts::kInfoCaption);
         return;
     }
+    if (!backedUp) platform.messageBox(texts::kNoBackup, texts::kInfoCaption);
     if (!alreadyListed) platform.listAdd(model::kPackList, name);
 }
 
-void packNameKeyDown(platform::Platform& platform, const model::SlotTable& slots, int keyCode) {
+void packNameKeyDown(platform::Platform& platform, const model::SlotTable& slots, SettingsKeeper& keeper,
+                     int keyCode) {
     if (keyCode != platform::kEnterKey) return;
     platform.setFocus(model::kSaveButton);
-    savePack(platform, slots);
+    savePack(platform, slots, keeper);
 }
 
 }  // namespace packs

@@ -39,6 +39,30 @@ std::string replaceFirst(const std::string& text, const std::string& needle, con
     return result;
 }
 
+std::string replaceAll(const std::string& text, char c, const std::string& replacement) {
+    std::string result;
+    for (std::string::size_type i = 0; i < text.size();) {
+        const std::string::size_type next = nextCharacter(text, i);
+        if (next - i == 1 && text[i] == c)
+            result += replacement;
+        else
+            result.append(text, i, next - i);
+        i = next;
+    }
+    return result;
+}
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && startsWithIgnoringCase(a, b);
+}
+
+std::string trimBlanks(const std::string& text) {
+    constexpr char kBlanks[] = " \t\r\n\v\f\x1a";
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
     if (prefix.size() > text.size()) return false;
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };

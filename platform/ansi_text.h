@@ -15,9 +15,20 @@ std::string::size_type find(const std::string& text, const std::string& needle);
 // `text` with its first occurrence of `needle` (on a character boundary) replaced.
 std::string replaceFirst(const std::string& text, const std::string& needle, const std::string& replacement);
 
+// `text` with every occurrence of the ASCII character `c` (on a character
+// boundary) replaced.
+std::string replaceAll(const std::string& text, char c, const std::string& replacement);
+
 // Whether `text` begins with `prefix`, letter case ignored for single-byte
 // letters only (a second byte is compared as it is).
 bool startsWithIgnoringCase(const std::string& text, const std::string& prefix);
+
+// Equal, letter case ignored for single-byte letters only.
+bool equalIgnoringCase(const std::string& a, const std::string& b);
+
+// Without the blanks the profile functions trim around names and values
+// (space, tab, line ends, vertical tab, form feed, end-of-file mark).
+std::string trimBlanks(const std::string& text);
 
 // The part after the last backslash; the whole text when there is none.
 std::string afterLastBackslash(const std::string& path);

@@ -4,6 +4,7 @@
 // dialog, files and processes. platform/win32 is the real one; platform/sim
 // is the headless stand-in the unit tests drive.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,13 @@ public:
     virtual bool fileExists(const std::string& name) = 0;
     virtual bool writeFile(const std::string& path, const std::string& bytes) = 0;  // create or replace
     virtual bool copyFile(const std::string& from, const std::string& to) = 0;      // `to` replaced
+    // A whole file's bytes; nothing when it cannot be read.
+    virtual std::optional<std::string> readFile(const std::string& path) = 0;
+    // Clears a file's read-only attribute; false when the file cannot be written even so.
+    virtual bool makeWritable(const std::string& path) = 0;
+    // UTF-8 text in the ANSI code page (936), '?' for what it cannot hold;
+    // nothing when the text is no valid UTF-8.
+    virtual std::optional<std::string> utf8ToAnsi(const std::string& utf8) = 0;
     // The short (8.3) form of an existing file's name; empty when there is none.
     virtual std::string shortPathName(const std::string& name) = 0;
     // Starts a program hidden, without waiting for its end (but at most 1000 ms

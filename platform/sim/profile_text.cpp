@@ -26,25 +26,12 @@ std::vector<Line> linesOf(const std::string& text) {
     return lines;
 }
 
-// Blanks as the system's profile functions see them, end-of-file mark included.
-constexpr char kBlanks[] = " \t\r\n\v\f\x1a";
-
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
-// Letter case is ignored for single-byte letters only.
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && ansi::startsWithIgnoringCase(a, b);
-}
 
 std::optional<std::string> sectionName(const std::string& line) {
-    const std::string t = trimmed(line);
+    const std::string t = ansi::trimBlanks(line);
     if (t.empty() || t[0] != '[') return std::nullopt;
     const auto close = t.find(']');
-    return trimmed(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    return ansi::trimBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
 }
 
 struct Entry {
@@ -52,14 +39,14 @@ struct Entry {
 };
 
 std::optional<Entry> entryOf(const std::string& line) {
-    const std::string t = trimmed(line);
+    const std::string t = ansi::trimBlanks(line);
     if (t.empty() || t[0] == ';') return std::nullopt;
     const auto equals = t.find('=');
     if (equals == std::string::npos) return std::nullopt;
-    std::string value = trimmed(t.substr(equals + 1));
+    std::string value = ansi::trimBlanks(t.substr(equals + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return Entry{trimmed(t.substr(0, equals)), value};
+    return Entry{ansi::trimBlanks(t.substr(0, equals)), value};
 }
 
 struct Found {
@@ -71,18 +58,18 @@ struct Found {
 Found find(const std::string& text, const std::vector<Line>& lines, const std::string& section,
            const std::string& key) {
     Found found;
-    const std::string wantedSection = trimmed(section), wantedKey = trimmed(key);
+    const std::string wantedSection = ansi::trimBlanks(section), wantedKey = ansi::trimBlanks(key);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string line = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
         if (const auto name = sectionName(line)) {
             if (found.section) break;  // the section ended
-            if (sameName(*name, wantedSection)) found.section = found.lastContent = i;
+            if (ansi::equalIgnoringCase(*name, wantedSection)) found.section = found.lastContent = i;
             continue;
         }
         if (!found.section) continue;
-        if (!trimmed(line).empty()) found.lastContent = i;
+        if (!ansi::trimBlanks(line).empty()) found.lastContent = i;
         const auto entry = entryOf(line);
-        if (!found.entry && entry && sameName(entry->key, wantedKey)) found.entry = i;
+        if (!found.entry && entry && ansi::equalIgnoringCase(entry->key, wantedKey)) found.entry = i;
     }
     return found;
 }

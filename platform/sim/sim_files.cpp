@@ -1,4 +1,6 @@
 // Files below the host folder, and profile files kept by our profile text.
+#include <iconv.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -37,18 +39,59 @@ bool SimSystem::fileExists(const std::string& name) {
     return !name.empty() && std::filesystem::exists(hostPath(name), ignored);
 }
 
+bool SimSystem::writable(const std::string& windowsPath) const {
+    std::error_code ignored;
+    const std::string host = hostPath(windowsPath);
+    return !refuseWrites_ && !readOnly_.count(host) && !std::filesystem::is_directory(host, ignored);
+}
+
 bool SimSystem::writeFile(const std::string& path, const std::string& bytes) {
-    if (path.empty() || refuseWrites_) return false;
+    if (path.empty() || !writable(path)) return false;
     std::ofstream out(hostPath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
 }
 
 bool SimSystem::copyFile(const std::string& from, const std::string& to) {
-    if (refuseWrites_) return false;
+    if (!writable(to)) return false;
     std::error_code failed;
     std::filesystem::copy_file(hostPath(from), hostPath(to), std::filesystem::copy_options::overwrite_existing, failed);
+    // As the system does, the copy takes the read-only attribute with it.
+    if (!failed && readOnly_.count(hostPath(from))) readOnly_.insert(hostPath(to));
     return !failed;
+}
+
+std::optional<std::string> SimSystem::readFile(const std::string& path) {
+    std::error_code ignored;
+    const std::string host = hostPath(path);
+    if (!std::filesystem::is_regular_file(host, ignored)) return std::nullopt;
+    return readAll(host);
+}
+
+bool SimSystem::makeWritable(const std::string& path) {
+    readOnly_.erase(hostPath(path));
+    return writable(path);
+}
+
+std::optional<std::string> SimSystem::utf8ToAnsi(const std::string& utf8) {
+    const iconv_t check = iconv_open("UTF-16LE", "UTF-8");
+    const iconv_t convert = iconv_open("GBK//TRANSLIT", "UTF-8");
+    std::optional<std::string> result;
+    if (check != reinterpret_cast<iconv_t>(-1) && convert != reinterpret_cast<iconv_t>(-1)) {
+        std::string in = utf8, out(utf8.size() * 2 + 16, '\0');
+        char* inAt = in.data();
+        char* outAt = out.data();
+        std::size_t inLeft = in.size(), outLeft = out.size();
+        if (iconv(check, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1)) {
+            inAt = in.data(), inLeft = in.size(), outAt = out.data(), outLeft = out.size();
+            iconv(convert, &inAt, &inLeft, &outAt, &outLeft);
+            out.resize(out.size() - outLeft);
+            result = out;
+        }
+    }
+    if (check != reinterpret_cast<iconv_t>(-1)) iconv_close(check);
+    if (convert != reinterpret_cast<iconv_t>(-1)) iconv_close(convert);
+    return result;
 }
 
 std::string SimSystem::shortPathName(const std::string& name) {
@@ -68,7 +111,7 @@ std::string SimSystem::getProfileString(const std::string& section, const std::s
 
 bool SimSystem::writeProfileString(const std::string& section, const std::string& key, const std::string& value,
                                    const std::string& path) {
-    if (refuseWrites_ || section.empty() || key.empty()) return false;
+    if (!writable(path) || section.empty() || key.empty()) return false;
     const std::string host = hostPath(path);
     const std::string updated = withProfileValue(readAll(host), section, key, value);
     // The new text goes beside the file and then takes its place, so a

@@ -32,6 +32,7 @@ public:
     // Another program and the system.
     void holdElsewhere(int keyCode);  // another program registers the key
     void refuseWrites(bool refuse) { refuseWrites_ = refuse; }  // a read-only file or folder
+    void makeReadOnly(const std::string& path) { readOnly_.insert(hostPath(path)); }
     void setShortName(const std::string& name, const std::string& shortName) { shortNames_[name] = shortName; }
     void failCaptures(bool fail) { failCaptures_ = fail; }
     // Time passes: a song may end meanwhile (sim_keyboard.cpp).

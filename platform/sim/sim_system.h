@@ -6,6 +6,7 @@
 // job like the Win32 backend; sim_platform.h adds what a test drives and sees.
 #include <deque>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <utility>
@@ -103,6 +104,9 @@ public:
     bool fileExists(const std::string& name) override;
     bool writeFile(const std::string& path, const std::string& bytes) override;
     bool copyFile(const std::string& from, const std::string& to) override;
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool makeWritable(const std::string& path) override;
+    std::optional<std::string> utf8ToAnsi(const std::string& utf8) override;
     std::string shortPathName(const std::string& name) override;
     std::string getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
                                  const std::string& path) override;
@@ -212,6 +216,8 @@ protected:
     bool ownsHostRoot_ = false;
     std::map<std::string, std::string> shortNames_;
     bool refuseWrites_ = false;
+    std::set<std::string> readOnly_;  // host paths of files with the read-only attribute
+    bool writable(const std::string& windowsPath) const;
     std::map<std::string, int> profileReads_;  // by path
 
     // Drawing.

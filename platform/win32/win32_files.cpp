@@ -28,6 +28,42 @@ bool Win32Platform::copyFile(const std::string& from, const std::string& to) {
     return traced(CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE, "CopyFileA", to);
 }
 
+std::optional<std::string> Win32Platform::readFile(const std::string& path) {
+    constexpr LONGLONG kLargest = 64 * 1024 * 1024;  // far beyond any settings file
+    ScopedHandle file(nullIfInvalid(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    LARGE_INTEGER size = {};
+    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargest) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!traced(ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) != FALSE, "ReadFile",
+                path))
+        return std::nullopt;
+    bytes.resize(got);
+    return bytes;
+}
+
+bool Win32Platform::makeWritable(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (!(attributes & FILE_ATTRIBUTE_READONLY)) return true;
+    return traced(SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != FALSE,
+                  "SetFileAttributesA", path);
+}
+
+std::optional<std::string> Win32Platform::utf8ToAnsi(const std::string& utf8) {
+    if (utf8.empty()) return std::string();
+    const int length = static_cast<int>(utf8.size());
+    const int wideLength = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+    if (wideLength <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, &wide[0], wideLength);
+    const int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, &ansi[0], ansiLength, nullptr, nullptr);
+    return ansi;
+}
+
 std::string Win32Platform::shortPathName(const std::string& name) {
     char buffer[256] = {};
     const DWORD length = GetShortPathNameA(name.c_str(), buffer, 255);

@@ -83,6 +83,9 @@ public:
     bool fileExists(const std::string& name) override;
     bool writeFile(const std::string& path, const std::string& bytes) override;
     bool copyFile(const std::string& from, const std::string& to) override;
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool makeWritable(const std::string& path) override;
+    std::optional<std::string> utf8ToAnsi(const std::string& utf8) override;
     std::string shortPathName(const std::string& name) override;
     std::string getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
                                  const std::string& path) override;

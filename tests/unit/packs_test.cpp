@@ -9,6 +9,7 @@
 #include "packs/pack_loading.h"
 #include "packs/pack_saving.h"
 #include "packs/settings_file.h"
+#include "platform/ansi_text.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -117,16 +118,30 @@ TEST_F(Packs, SavingANewNameWritesTwentySixKeysAndListsItUnselected) {
     EXPECT_TRUE(sim.messageBoxes().empty());
 }
 
-TEST_F(Packs, SavingAListedNameOverwritesItAndAnotherCaseIsListedButSharesTheSection) {
-    place(pack("A", {1}));
-    load();
-    sim.setText(kPackNameBox, "A");
-    sim.click(model::kSaveButton);
-    EXPECT_EQ(listed(), std::vector<std::string>{"A"});
-    sim.setText(kPackNameBox, "a");
-    sim.click(model::kSaveButton);
-    EXPECT_EQ(listed(), (std::vector<std::string>{"A", "a"}));
-    EXPECT_EQ(packs::listSections(sim), std::vector<std::string>{"A"});
+TEST_F(Packs, ANameThatSavesIntoAListedPackReplacesItAndIsListedOnce) {
+    // The profile functions find Rock for ROCK and for " Rock ": so does the list.
+    const std::string jia = "\xbc\xd7\xb0\xfc";  // 甲包
+    struct Case {
+        std::string typed;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"Rock", {"Rock", jia}},
+        {"ROCK", {"Rock", jia}},
+        {" rock\t", {"Rock", jia}},
+        {" " + jia + " ", {"Rock", jia}},
+        {"Rocks", {"Rock", jia, "Rocks"}},
+    };
+    for (const auto& c : cases) {
+        place(pack("Rock", {1, 2}) + pack(jia, {3}));
+        load();
+        sim.setText(platform::editBox(1), "120");
+        sim.setText(kPackNameBox, c.typed);
+        sim.click(model::kSaveButton);
+        EXPECT_EQ(listed(), c.listed) << c.typed;
+        EXPECT_EQ(packs::readSetting(sim, ansi::trimBlanks(c.typed), kHotkey + "1"), "120") << c.typed;
+        EXPECT_EQ(packs::listSections(sim).size(), c.listed.size()) << c.typed;  // no section was added for it
+        EXPECT_TRUE(sim.messageBoxes().empty());
+    }
 }
 
 TEST_F(Packs, AnEmptyNameIsRefusedWithAMessageAndEnterSavesFromTheNameBox) {
@@ -141,11 +156,18 @@ TEST_F(Packs, AnEmptyNameIsRefusedWithAMessageAndEnterSavesFromTheNameBox) {
     EXPECT_EQ(bytes(), before);
     EXPECT_EQ(listed(), std::vector<std::string>{"A"});
 
-    sim.setText(kPackNameBox, "  ");
-    sim.typeKeyIn(kPackNameBox, 13);
-    EXPECT_EQ(listed(), (std::vector<std::string>{"A", "  "}));
+    // A name of blanks only would be written under no section: refused the same way.
+    for (const char* blanks : {"  ", " \t "}) {
+        sim.setText(kPackNameBox, blanks);
+        sim.typeKeyIn(kPackNameBox, 13);
+        EXPECT_EQ(sim.messageBoxes().back().text, texts::kNameMustNotBeEmpty);
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(listed(), std::vector<std::string>{"A"});
+    }
+    EXPECT_EQ(sim.messageBoxes().size(), 3u);
+    sim.setText(kPackNameBox, "B");
     sim.typeKeyIn(kPackNameBox, 65);  // other keys do nothing here
-    EXPECT_EQ(listed().size(), 2u);
+    EXPECT_EQ(listed().size(), 1u);
 }
 
 TEST_F(Packs, ARefusedSaveIsReportedAndNotListed) {

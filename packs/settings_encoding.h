@@ -1,0 +1,18 @@
+#pragma once
+// What the system's profile functions make of pz.ini's bytes. They read and
+// write code page 936: a file saved as UTF-8 (what Notepad writes by
+// default) reads as garbage, and bytes that are no 936 text (a zero byte, a
+// lone lead byte, a GB18030 four-byte code, 0x80) come back as '?' in
+// whatever lines a save rewrites.
+#include <string>
+
+namespace packs {
+
+// UTF-8 with a byte order mark, or without one: valid UTF-8 that is not
+// plain ASCII.
+bool isUtf8Text(const std::string& bytes);
+
+// Text the profile functions keep byte for byte.
+bool keptByProfileFunctions(const std::string& bytes);
+
+}  // namespace packs
