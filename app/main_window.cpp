@@ -3,8 +3,8 @@
 #include "hotkeys/arming.h"
 #include "hotkeys/dispatch.h"
 #include "hotkeys/key_capture.h"
+#include "model/texts.h"
 #include "options/settings_store.h"
-#include "overlay/game_overlay.h"
 #include "packs/pack_loading.h"
 #include "packs/pack_saving.h"
 #include "packs/song_choice.h"
@@ -18,29 +18,35 @@ void MainWindow::created() { initMainWindow(); }
 void MainWindow::initMainWindow() {
     settings_ = options::readSettings(platform_);
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
-    slots_.escHotkeyId =
-        hotkeys_.registerHotkey(platform_.mainWindow(), model::kHotkeyTarget, 0, platform::kEscKey);
+    if (!settings_.escOnlyInOverlay) holdEsc(true);
     packs::loadPackList(platform_, slots_);
-    hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
+    toggleHotkeys();
 }
 
 void MainWindow::clicked(platform::ControlId control) {
-    if (control == model::kStartButton) hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
-    if (control == model::kRestoreButton) restart::restoreButtonClicked(platform_);
+    if (control == model::kStartButton) toggleHotkeys();
+    if (control == model::kRestoreButton) handleRestart(restart::restoreButtonClicked(platform_));
     if (control == model::kLoadButton) packs::loadPackList(platform_, slots_);
     if (control == model::kSaveButton) packs::savePack(platform_, slots_, keeper_);
-    if (control == model::kGameButton) overlay_.enter(platform_, slots_, settings_.overlayKeys);
+    if (control == model::kGameButton) {
+        overlay_.enter(platform_, slots_, settings_.overlayKeys);
+        if (settings_.escOnlyInOverlay) holdEsc(true);
+    }
     if (const int row = model::rowOfBrowseButton(control)) packs::chooseSongFile(platform_, slots_, row);
 }
 
 bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifiers*/) {
     if (pushToTalk_.awaitingKey()) {
         model::Settings chosen = settings_;
-        chosen.pushToTalk = pushToTalk_.takeKey(platform_, keyCode);
+        chosen.pushToTalk = pushToTalk_.takeKey(keyCode);
         applySettings(chosen);
+        showTitle();
         return false;  // the key set the push-to-talk key and does nothing else
     }
-    if (control == model::kStartButton) hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode);
+    if (control == model::kStartButton && keyCode == platform::kEnterKey) {
+        hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode);
+        showKeyTrouble();
+    }
     if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keeper_, keyCode);
     if (const int row = model::rowOfKeyBox(control)) {
         hotkeys::captureKeyCode(platform_, slots_, row, keyCode);
@@ -72,14 +78,10 @@ std::vector<platform::MenuItem> MainWindow::windowMenu() {
 void MainWindow::menuChosen(int command) {
     const options::WindowMenu::Choice choice = menu_.choose(command, settings_);
     if (choice.kind == options::WindowMenu::Choice::NewSettings) applySettings(choice.settings);
-    if (choice.kind == options::WindowMenu::Choice::CaptureKey) pushToTalk_.awaitKey(platform_);
-}
-
-void MainWindow::applySettings(const model::Settings& settings) {
-    options::writeSettings(platform_, settings_, settings);
-    if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
-    settings_ = settings;
-    platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
+    if (choice.kind == options::WindowMenu::Choice::CaptureKey) {
+        pushToTalk_.awaitKey(platform_);
+        showTitle();
+    }
 }
 
 void MainWindow::soundStarted(unsigned long ticket) {
@@ -90,6 +92,50 @@ void MainWindow::soundStarted(unsigned long ticket) {
 void MainWindow::soundStopped() {
     pushToTalk_.release(platform_);
     overlay_.markPlaying(platform_, slots_, 0);
+}
+
+void MainWindow::applySettings(const model::Settings& settings) {
+    options::writeSettings(platform_, settings_, settings);
+    if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
+    settings_ = settings;
+    platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
+    holdEsc(!settings_.escOnlyInOverlay || overlay_.active());
+}
+
+void MainWindow::toggleHotkeys() {
+    hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
+    showKeyTrouble();
+}
+
+void MainWindow::holdEsc(bool held) {
+    if (held == (slots_.escHotkeyId != 0)) return;
+    if (held) {
+        slots_.escHotkeyId = hotkeys_.registerHotkey(platform_.mainWindow(), model::kHotkeyTarget, 0, platform::kEscKey);
+    } else {
+        hotkeys_.unregisterHotkey(platform_.mainWindow(), slots_.escHotkeyId);
+        slots_.escHotkeyId = 0;
+    }
+}
+
+void MainWindow::handleRestart(restart::Restart outcome) {
+    if (outcome == restart::Restart::Ended) return;
+    // The restart could not go ahead: the program stays, and the overlay,
+    // whose way back it is, gives the normal window back.
+    overlay_.leave(platform_, slots_);
+    holdEsc(!settings_.escOnlyInOverlay);
+    if (outcome == restart::Restart::NoExecutable || restartFailureTold_) return;
+    restartFailureTold_ = true;
+    platform_.messageBox(outcome == restart::Restart::NotWritten ? texts::kRestartNotWritten : texts::kRestartNotStarted,
+                         texts::kInfoCaption);
+}
+
+void MainWindow::showKeyTrouble() {
+    keyTrouble_ = hotkeys::markUnregisteredRows(platform_, slots_);
+    showTitle();
+}
+
+void MainWindow::showTitle() {
+    platform_.setWindowTitle(pushToTalk_.awaitingKey() ? texts::kPressPushToTalkKey : keyTrouble_);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "overlay/game_overlay.h"
 #include "packs/settings_keeping.h"
 #include "platform/platform.h"
+#include "restart/self_restart.h"
 
 namespace app {
 
@@ -32,6 +33,13 @@ public:
 private:
     void initMainWindow();
     void applySettings(const model::Settings& settings);
+    void toggleHotkeys();
+    // Esc as the program's hot key, from start-up on, or only while the overlay is up.
+    void holdEsc(bool held);
+    void handleRestart(restart::Restart outcome);
+    // Rows whose keys could not be held, and the title bar, which tells why.
+    void showKeyTrouble();
+    void showTitle();
 
     platform::Platform& platform_;
     model::SlotTable slots_;
@@ -46,6 +54,8 @@ private:
         unsigned long ticket = 0;
         int row = 0;
     } lastPlay_;
+    std::string keyTrouble_;  // the title bar's reason; empty when every key is held
+    bool restartFailureTold_ = false;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "hotkeys/arming.h"
 
 #include "model/key_code_text.h"
+#include "model/key_names.h"
 #include "model/texts.h"
 #include "platform/key_codes.h"
 
@@ -40,6 +41,27 @@ void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model
         arm(platform, facility, slots);
     else
         disarm(platform, facility, slots);
+}
+
+std::vector<int> unregisteredRows(platform::Platform& platform, const model::SlotTable& slots) {
+    std::vector<int> rows;
+    if (platform.text(model::kStartButton) != texts::kChangeHotkeys) return rows;
+    for (int k = 1; k <= model::kRowCount; ++k)
+        if (slots.row(k).hotkeyId == 0 && model::keyCodeOfText(platform.text(slots.row(k).keyBox)) > 0) rows.push_back(k);
+    return rows;
+}
+
+std::string markUnregisteredRows(platform::Platform& platform, const model::SlotTable& slots) {
+    const std::vector<int> rows = unregisteredRows(platform, slots);
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setTextColour(slots.row(k).rowLabel, platform::Colour::Default);
+    if (rows.empty()) return {};
+    std::string reason = texts::kKeysNotArmed;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        platform.setTextColour(slots.row(rows[i]).rowLabel, platform::Colour::Red);
+        if (i > 0) reason += texts::kListSeparator;
+        reason += model::keyName(model::keyCodeOfText(platform.text(slots.row(rows[i]).keyBox)));
+    }
+    return reason;
 }
 
 void startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "hotkeys/hotkey_facility.h"
 #include "model/slot_table.h"
 #include "platform/platform.h"
@@ -9,6 +12,15 @@ namespace hotkeys {
 // Arming registers each row's key code afresh and greys the key boxes;
 // disarming frees the key boxes and releases the registrations.
 void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots);
+
+// The rows whose key (a key code above 0) the last arming could not register:
+// another program holds it, or another row of ours; none while released.
+std::vector<int> unregisteredRows(platform::Platform& platform, const model::SlotTable& slots);
+
+// Shows those rows where the user sees them: their row labels in red. The
+// reason, for the title bar: the keys' names and why; empty when every key
+// is held.
+std::string markUnregisteredRows(platform::Platform& platform, const model::SlotTable& slots);
 
 // Key-down notification of the start button: Enter toggles once and keeps the focus.
 void startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,

@@ -11,11 +11,13 @@ struct Settings {
     std::string voice;      // the voice output by name; empty: none
     int voiceVolume = 100;  // percent
     int pushToTalk = 0;     // virtual-key code; 0: none
-    bool overlayKeys = false;  // the overlay puts each row's key before its song
+    bool overlayKeys = false;       // the overlay puts each row's key before its song
+    bool escOnlyInOverlay = false;  // Esc is the program's hot key only while the overlay is up
 
     friend bool operator==(const Settings& a, const Settings& b) {
         return a.device == b.device && a.voice == b.voice && a.voiceVolume == b.voiceVolume &&
-               a.pushToTalk == b.pushToTalk && a.overlayKeys == b.overlayKeys;
+               a.pushToTalk == b.pushToTalk && a.overlayKeys == b.overlayKeys &&
+               a.escOnlyInOverlay == b.escOnlyInOverlay;
     }
 };
 

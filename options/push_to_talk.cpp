@@ -1,7 +1,6 @@
 #include "options/push_to_talk.h"
 
 #include "model/controls.h"
-#include "model/texts.h"
 
 namespace options {
 
@@ -21,15 +20,13 @@ void PushToTalk::release(platform::Platform& platform) {
 
 void PushToTalk::awaitKey(platform::Platform& platform) {
     awaiting_ = true;
-    platform.setWindowTitle(texts::kPressPushToTalkKey);
     // A control of the window must have the focus for its keys to come in.
     platform.setFocus(model::kStartButton);
 }
 
-int PushToTalk::takeKey(platform::Platform& platform, int keyCode) {
+int PushToTalk::takeKey(int keyCode) {
     if (!awaiting_) return 0;
     awaiting_ = false;
-    platform.setWindowTitle("");
     return keyCode;
 }
 

@@ -12,7 +12,8 @@ constexpr char kVoice[] = "voice";
 constexpr char kVoiceVolume[] = "voiceVolume";
 constexpr char kPushToTalk[] = "pushToTalk";
 constexpr char kOverlay[] = "overlay";
-constexpr char kKeys[] = "keys";
+constexpr char kKeys[] = "keys";  // a section, and a key of [overlay]
+constexpr char kEscOnlyInOverlay[] = "escOnlyInOverlay";
 constexpr std::size_t kValueBuffer = 1024;
 
 // A whole decimal number of at most six digits, and nothing else.
@@ -39,6 +40,7 @@ model::Settings readSettings(platform::Platform& platform) {
     if (const auto volume = number(read(kVoiceVolume)); volume && *volume <= 100) settings.voiceVolume = *volume;
     if (const auto key = number(read(kPushToTalk)); key && *key > 0 && *key < 255) settings.pushToTalk = *key;
     settings.overlayKeys = platform.getProfileString(kOverlay, kKeys, kValueBuffer, path) == "1";
+    settings.escOnlyInOverlay = platform.getProfileString(kKeys, kEscOnlyInOverlay, kValueBuffer, path) == "1";
     return settings;
 }
 
@@ -52,6 +54,8 @@ void writeSettings(platform::Platform& platform, const model::Settings& before, 
     if (now.voiceVolume != before.voiceVolume) write(kVoiceVolume, std::to_string(now.voiceVolume));
     if (now.pushToTalk != before.pushToTalk) write(kPushToTalk, std::to_string(now.pushToTalk));
     if (now.overlayKeys != before.overlayKeys) write(kKeys, now.overlayKeys ? "1" : "0", kOverlay);
+    if (now.escOnlyInOverlay != before.escOnlyInOverlay)
+        write(kEscOnlyInOverlay, now.escOnlyInOverlay ? "1" : "0", kKeys);
 }
 
 }  // namespace options

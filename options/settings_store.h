@@ -3,6 +3,7 @@
 // functions. pz.ini is never touched: each of its sections is a music pack.
 //     [sound]    device=NAME  voice=NAME  voiceVolume=PERCENT  pushToTalk=KEYCODE
 //     [overlay]  keys=1
+//     [keys]     escOnlyInOverlay=1
 #include <string>
 
 #include "model/settings.h"

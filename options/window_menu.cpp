@@ -16,6 +16,7 @@ constexpr int kSavedVoice = 299, kNoVoice = 300, kFirstVoice = 301;
 constexpr int kVolume = 500;  // plus the percent
 constexpr int kNoPushToTalk = 700, kPushToTalkKey = 701, kSetPushToTalk = 702;
 constexpr int kOverlayKeys = 800;
+constexpr int kEscOnlyInOverlay = 900;
 constexpr int kVolumes[] = {100, 75, 50, 25};
 
 platform::MenuItem choice(std::string text, int command, bool checked) {
@@ -54,6 +55,7 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
     key.items.push_back(choice(texts::kSetKey, kSetPushToTalk, false));
     menu.push_back(key);
     menu.push_back(choice(texts::kOverlayKeys, kOverlayKeys, settings.overlayKeys));
+    menu.push_back(choice(texts::kEscOnlyInOverlay, kEscOnlyInOverlay, settings.escOnlyInOverlay));
     return menu;
 }
 
@@ -81,6 +83,8 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         result.kind = Choice::CaptureKey;
     } else if (command == kOverlayKeys) {
         s.overlayKeys = !s.overlayKeys;
+    } else if (command == kEscOnlyInOverlay) {
+        s.escOnlyInOverlay = !s.escOnlyInOverlay;
     } else {
         result.kind = Choice::Nothing;  // a current choice chosen again
     }

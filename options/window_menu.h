@@ -6,6 +6,7 @@
 //     语音音量 ▸   100%, 75%, 50%, 25%
 //     按住说话键 ▸ 无, the key's code when one is set, 设置…
 //     悬浮层显示按键
+//     仅在悬浮层使用 Esc
 // A check mark shows each current choice; a saved device that is not there
 // is shown by its name and 未连接, checked, until another is chosen.
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "model/key_code_text.h"
 #include "model/key_names.h"
+#include "model/texts.h"
 
 namespace overlay {
 namespace {
@@ -11,18 +12,22 @@ constexpr int kOverlayTop = 20;
 constexpr int kSongLineHeight = 20;
 constexpr int kSettleMilliseconds = 10;
 
-void hideEverythingButTheSongs(platform::Platform& platform, const model::SlotTable& slots) {
-    for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(slots.row(k).rowLabel, false);
-    platform.setVisible(model::kPackNameLabel, false);
-    platform.setVisible(model::kCreditLabel, false);
-    for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(model::keyBoxOf(k), false);
-    for (int n = 14; n <= 26; ++n) platform.setVisible(platform::editBox(n), false);
-    platform.setVisible(model::kPackNameBox, false);
-    for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(slots.row(k).browseButton, false);
-    platform.setVisible(model::kStartButton, false);
-    platform.setVisible(model::kSaveButton, false);
-    platform.setVisible(model::kLoadButton, false);
-    platform.setVisible(model::kPackList, false);
+constexpr int kGameButtonLeft = 16, kGameButtonTop = 496;  // in the form
+constexpr int kSongLabelTop = 10;
+
+// Everything but the songs, in the order the overlay hides it.
+void showEverythingButTheSongs(platform::Platform& platform, const model::SlotTable& slots, bool visible) {
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(slots.row(k).rowLabel, visible);
+    platform.setVisible(model::kPackNameLabel, visible);
+    platform.setVisible(model::kCreditLabel, visible);
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(model::keyBoxOf(k), visible);
+    for (int n = 14; n <= 26; ++n) platform.setVisible(platform::editBox(n), visible);
+    platform.setVisible(model::kPackNameBox, visible);
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(slots.row(k).browseButton, visible);
+    platform.setVisible(model::kStartButton, visible);
+    platform.setVisible(model::kSaveButton, visible);
+    platform.setVisible(model::kLoadButton, visible);
+    platform.setVisible(model::kPackList, visible);
 }
 
 // What row k's line shows: its song box's text, after its key's name when asked.
@@ -46,11 +51,11 @@ void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& sl
     platform.setWindowBackground(kOverlayColour);
     platform.setWindowBorderless();
     platform.setWindowMinimizeBox(false);
-    platform.setWindowNoActivate();
+    platform.setWindowNoActivate(true);
     platform.setWindowStateNormal();
     platform.setWindowLeft(kOverlayLeft);
     platform.setWindowTop(kOverlayTop);
-    hideEverythingButTheSongs(platform, slots);
+    showEverythingButTheSongs(platform, slots, false);
     for (int k = 1; k <= model::kRowCount; ++k)
         platform.setTop(slots.row(k).songLabel, (k - 1) * kSongLineHeight);
     for (int k = 1; k <= model::kRowCount; ++k)
@@ -59,7 +64,28 @@ void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& sl
     platform.setVisible(model::kGameButton, false);
     platform.delayWithEvents(kSettleMilliseconds);
     shapeFromCapture(platform);  // the shape that stays
-    platform.keepWindowOnTop();
+    platform.keepWindowOnTop(true);
+    active_ = true;
+}
+
+void GameOverlay::leave(platform::Platform& platform, const model::SlotTable& slots) {
+    if (!active_) return;
+    platform.keepWindowOnTop(false);
+    platform.setWindowNoActivate(false);
+    platform.clearWindowShape();
+    platform.resetWindowBackground();
+    platform.setWindowBordered();
+    platform.setWindowMinimizeBox(true);
+    for (int k = 1; k <= model::kRowCount; ++k) {
+        platform.setTop(slots.row(k).songLabel, kSongLabelTop);
+        platform.setText(slots.row(k).songLabel, texts::kBlank);
+    }
+    showEverythingButTheSongs(platform, slots, true);
+    platform.setLeft(model::kGameButton, kGameButtonLeft);
+    platform.setTop(model::kGameButton, kGameButtonTop);
+    platform.setVisible(model::kGameButton, true);
+    platform.centreWindow();
+    active_ = false;
 }
 
 void GameOverlay::markPlaying(platform::Platform& platform, const model::SlotTable& slots, int row) {

@@ -11,7 +11,8 @@ namespace packs {
 std::string fileNameOfPath(const std::string& path);
 
 // Click of a row's browse button: the shared open-file dialog picks the row's
-// song; a confirmed choice becomes its song path and fills its song box.
+// song; a confirmed choice becomes its song path and fills its song box. A
+// file whose name code page 936 cannot hold is refused with a message.
 void chooseSongFile(platform::Platform& platform, model::SlotTable& slots, int row);
 
 }  // namespace packs

@@ -105,24 +105,28 @@ public:
 
     // The window itself.
     virtual void setWindowBackground(std::uint32_t colour) = 0;  // 0x00BBGGRR; repaints, labels included
+    virtual void resetWindowBackground() = 0;                     // the system's button face again
     virtual void setWindowBorderless() = 0;  // no frame, no title bar; the outer rectangle stays
+    virtual void setWindowBordered() = 0;    // the form's frame, title bar and system menu again
     virtual void setWindowMinimizeBox(bool present) = 0;
     virtual void setWindowStateNormal() = 0;  // restored, without being activated
     virtual void setWindowLeft(int left) = 0;  // screen coordinates of the outer corner
     virtual void setWindowTop(int top) = 0;
+    virtual void centreWindow() = 0;  // on the screen, as the window opens
     virtual void setWindowTitle(const std::string& title) = 0;
-    // From now on the window never takes the focus: clicks on it do not
+    // While on, the window never takes the focus: clicks on it do not
     // activate it, and when it has the focus it hands it to the window of
     // another program below it, the one that had it before.
-    virtual void setWindowNoActivate() = 0;
-    // From now on the window comes back above any window that later makes
-    // itself top-most over it, within half a second, without being activated.
-    virtual void keepWindowOnTop() = 0;
+    virtual void setWindowNoActivate(bool on) = 0;
+    // While on, the window comes back above any window that makes itself
+    // top-most over it, within half a second, without being activated.
+    virtual void keepWindowOnTop(bool on) = 0;
     // A picture of the whole window rectangle, frame included, as drawn now.
     virtual Image captureWindow() = 0;
     // Keeps of the window only the pixels of `picture` that do not have the
     // transparent colour (as the picture can hold it); a failure keeps the shape.
     virtual void setWindowShape(const Image& picture, std::uint32_t transparent) = 0;
+    virtual void clearWindowShape() = 0;  // the whole rectangle again
 
     // Global hot keys.
     virtual bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) = 0;
@@ -152,6 +156,8 @@ public:
     virtual std::optional<std::string> utf8ToAnsi(const std::string& utf8) = 0;
     // The short (8.3) form of an existing file's name; empty when there is none.
     virtual std::string shortPathName(const std::string& name) = 0;
+    // The full path of the system's command interpreter.
+    virtual std::string commandInterpreter() = 0;
     // Starts a program hidden, without waiting for its end (but at most 1000 ms
     // for it to be ready for input); true when it started.
     virtual bool runHidden(const std::string& commandLine, const std::string& workingDirectory) = 0;

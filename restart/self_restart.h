@@ -7,6 +7,8 @@
 namespace restart {
 
 // The restart batch for an executable's short name and a pause in seconds.
+// A % in the name is doubled, so that the command interpreter, which expands
+// %...% in a batch's lines, leaves the name as it is.
 std::string restartBatch(const std::string& shortName, int delaySeconds);
 
 // The short form of a name, or the name itself when the system has none.
@@ -15,12 +17,19 @@ std::string shortPathOf(platform::Platform& platform, const std::string& name);
 // Ends a process (this one when none is named) with exit code 0.
 bool endProcess(platform::Platform& platform, std::optional<unsigned> processId = std::nullopt);
 
-// Writes Restart.bat into the run directory, starts it hidden and ends this
-// process; the batch pauses, starts the program again and deletes itself.
-// Without the executable in the run directory nothing happens at all.
-void restartProgram(platform::Platform& platform, std::optional<int> delaySeconds = std::nullopt);
+// What became of a restart: the process ended (on the stand-in it goes on),
+// or it stays as it was because the executable is not in the run directory,
+// Restart.bat could not be written, or it could not be started.
+enum class Restart { Ended, NoExecutable, NotWritten, NotStarted };
+
+// Writes Restart.bat into the run directory, starts it hidden through the
+// command interpreter (the batch named relatively, in the run directory, so
+// that no folder name reaches a command line) and ends this process; the
+// batch pauses, starts the program again and deletes itself. Only when the
+// batch was written and started does the process end.
+Restart restartProgram(platform::Platform& platform, std::optional<int> delaySeconds = std::nullopt);
 
 // Click of the hidden restore button, reached only through the Esc hot key.
-void restoreButtonClicked(platform::Platform& platform);
+Restart restoreButtonClicked(platform::Platform& platform);
 
 }  // namespace restart

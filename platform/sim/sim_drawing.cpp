@@ -75,6 +75,7 @@ Image SimSystem::captureWindow() {
 void SimSystem::setWindowShape(const Image& picture, std::uint32_t transparent) {
     if (picture.width <= 0 || picture.height <= 0) return;
     shapes_.push_back(keptRuns(picture, transparent));
+    shaped_ = true;
 }
 
 }  // namespace sim

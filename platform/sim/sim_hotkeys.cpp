@@ -49,10 +49,19 @@ bool SimPlatform::heldByUs(int keyCode) const {
 }
 
 void SimPlatform::pressHotkey(int keyCode) {
+    holdHotkey(keyCode);
+    releaseHotkey(keyCode);
+}
+
+void SimPlatform::holdHotkey(int keyCode, int repeats) {
     const auto found = hotkeys_.find(keyCode);
     if (found == hotkeys_.end() || found->second.window != kMainWindow) return;
-    post({Message::Hotkey, found->second.identifier, std::nullopt, 0});
+    for (int i = 0; i <= repeats; ++i) post({Message::Hotkey, found->second.identifier, std::nullopt, 0, keyCode});
     handlePending();
+}
+
+void SimPlatform::releaseHotkey(int keyCode) {
+    if (repeats_.held() == keyCode) repeats_.released();
 }
 
 }  // namespace sim

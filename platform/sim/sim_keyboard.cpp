@@ -19,7 +19,7 @@ void SimSystem::handlePending() {
 void SimSystem::handle(const Message& message) {
     switch (message.kind) {
         case Message::Hotkey:
-            if (hook_) hook_->hotkeyMessage(message.value);
+            if (hook_ && !repeats_.isRepeat(message.hotkey)) hook_->hotkeyMessage(message.value);
             break;
         case Message::KeyDown: handleKeyDown(message); break;
         case Message::KeyUp: break;

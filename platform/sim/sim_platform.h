@@ -23,7 +23,10 @@ public:
     void typeKeyIn(ControlId control, int virtualKey, int modifiers = 0);  // clicks into the control first
     // The key goes down and stays down: no release arrives while it is handled.
     void holdKeyIn(ControlId control, int virtualKey);
-    void pressHotkey(int keyCode);  // while another program has the focus
+    void pressHotkey(int keyCode);  // while another program has the focus: down and up
+    // The key goes down and stays down; the keyboard repeats it `repeats` times.
+    void holdHotkey(int keyCode, int repeats = 0);
+    void releaseHotkey(int keyCode);
     void setCapsLock(bool on) { capsLock_ = on; }
     void closeWindow();
     // The next opening of the file dialog confirms this path, or cancels (sim_dialogs.cpp).
@@ -67,6 +70,7 @@ public:
     }
     // Every shape the window was given, in order: the runs it keeps.
     const std::vector<std::vector<Run>>& windowShapes() const { return shapes_; }
+    bool windowShaped() const { return shaped_; }  // false again once the shape is cleared
     unsigned clock() const { return clock_; }
     int capsLockPresses() const { return capsLockPresses_; }
     bool heldByUs(int keyCode) const;  // a registration of ours holds the key

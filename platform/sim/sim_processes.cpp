@@ -30,11 +30,17 @@ SimSystem::~SimSystem() {
 }
 
 bool SimSystem::runHidden(const std::string& commandLine, const std::string& workingDirectory) {
-    // The program is the command line's first word, quoted or not.
+    // The program is the command line's first word, quoted or not; the
+    // interpreter is always there, and runs the batch after /c in the working directory.
     const bool quoted = !commandLine.empty() && commandLine[0] == '"';
     const std::string program =
         quoted ? commandLine.substr(1, commandLine.find('"', 1) - 1) : commandLine.substr(0, commandLine.find(' '));
-    if (!fileExists(program)) return false;
+    const auto batch = commandLine.find(" /c ");
+    const bool runs = program == kInterpreter
+                          ? batch != std::string::npos &&
+                                fileExists(workingDirectory + "\\" + commandLine.substr(batch + 4))
+                          : fileExists(program);
+    if (!runs) return false;
     started_.push_back({commandLine, workingDirectory});
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/exit_routines.h"
 #include "platform/held_keys.h"
+#include "platform/hotkey_repeats.h"
 #include "platform/key_routing.h"
 #include "platform/mp3/playlist.h"
 #include "platform/platform.h"
@@ -47,6 +48,7 @@ public:
     std::string executableName() override { return executableName_; }
     void registerExitRoutine(ExitRoutine& routine) override { exitRoutines_.add(routine); }
     void runExitRoutines() override;
+    std::string commandInterpreter() override { return kInterpreter; }
     bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
     unsigned currentProcessId() override { return kProcessId; }
     bool terminateProcess(unsigned processId) override;
@@ -55,14 +57,17 @@ public:
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
     WindowHandle mainWindow() override { return kMainWindow; }
     void setWindowBackground(std::uint32_t colour) override { background_ = colour; }
+    void resetWindowBackground() override { background_ = kButtonFace; }
     void setWindowBorderless() override { bordered_ = false; }
+    void setWindowBordered() override { bordered_ = true; }
     void setWindowMinimizeBox(bool present) override { minimizeBox_ = present; }
     void setWindowStateNormal() override {}
     void setWindowLeft(int left) override;
     void setWindowTop(int top) override;
+    void centreWindow() override;
     void setWindowTitle(const std::string& title) override { title_ = title; }
-    void setWindowNoActivate() override { noActivate_ = true; }
-    void keepWindowOnTop() override { keptOnTop_ = true; }
+    void setWindowNoActivate(bool on) override { noActivate_ = on; }
+    void keepWindowOnTop(bool on) override { keptOnTop_ = on; }
 
     // sim_controls.cpp
     std::string text(ControlId control) override;
@@ -118,6 +123,7 @@ public:
     // boxes and label text as a red block per character.
     Image captureWindow() override;
     void setWindowShape(const Image& picture, std::uint32_t transparent) override;
+    void clearWindowShape() override { shaped_ = false; }
 
     // sim_player.cpp: songs last their play time on the clock; the notices
     // come through the queue like the real player's.
@@ -138,6 +144,7 @@ public:
 
     static constexpr WindowHandle kMainWindow = 0x10000;
     static constexpr unsigned kProcessId = 4242;
+    static constexpr char kInterpreter[] = "C:\\Windows\\system32\\cmd.exe";
     static constexpr std::uint32_t kButtonFace = 0xF0F0F0;
     static constexpr int kFrame = 3, kTitleBar = 22;  // of the window with its frame
 
@@ -151,6 +158,7 @@ protected:
         int value;  // identifier, virtual key or ticket
         std::optional<ControlId> target;
         int modifiers;
+        int hotkey = 0;  // the virtual key of a hot key's message
     };
 
     SimControl* find(ControlId control);
@@ -183,8 +191,9 @@ protected:
     std::uint32_t background_ = kButtonFace;
     bool bordered_ = true;
     bool minimizeBox_ = true;
-    int windowLeft_ = (1024 - 349) / 2;
-    int windowTop_ = (768 - 604) / 2;
+    static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+    int windowLeft_ = (kScreenWidth - 349) / 2;
+    int windowTop_ = (kScreenHeight - 604) / 2;
     int windowWidth_ = 0, windowHeight_ = 0;
     std::string title_;
     bool noActivate_ = false;
@@ -202,6 +211,7 @@ protected:
     // Hot keys.
     std::map<int, HotkeyOwner> hotkeys_;  // by key code, no modifiers
     HotkeyHook* hook_ = nullptr;
+    HotkeyRepeats repeats_;
     int hookCount_ = 0;
     std::vector<std::pair<ControlId, int>> feedbackLog_;
 
@@ -222,6 +232,7 @@ protected:
 
     // Drawing.
     std::vector<std::vector<Run>> shapes_;
+    bool shaped_ = false;
     bool failCaptures_ = false;
 
     // Player.

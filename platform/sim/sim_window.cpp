@@ -22,6 +22,11 @@ void SimSystem::setWindowLeft(int left) { windowLeft_ = clampCoordinate(left); }
 
 void SimSystem::setWindowTop(int top) { windowTop_ = clampCoordinate(top); }
 
+void SimSystem::centreWindow() {
+    windowLeft_ = (kScreenWidth - windowWidth_) / 2;
+    windowTop_ = (kScreenHeight - windowHeight_) / 2;
+}
+
 void SimPlatform::closeWindow() {
     destroyed_ = true;
     shown_ = false;

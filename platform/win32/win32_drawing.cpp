@@ -53,5 +53,7 @@ void Win32Platform::setWindowShape(const Image& picture, std::uint32_t transpare
     if (traced(SetWindowRgn(main_, region.get(), TRUE) != 0, "SetWindowRgn")) region.take();
 }
 
+void Win32Platform::clearWindowShape() { traced(SetWindowRgn(main_, nullptr, TRUE) != 0, "SetWindowRgn", "none"); }
+
 }  // namespace win32
 }  // namespace platform

@@ -5,6 +5,13 @@
 
 namespace platform {
 namespace win32 {
+namespace {
+
+// While a hot key is held, whether it is still down is looked at this often.
+constexpr UINT_PTR kHeldHotkeyTimer = 2;
+constexpr UINT kHeldHotkeyMilliseconds = 25;
+
+}  // namespace
 
 bool Win32Platform::registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) {
     // Refused keys are part of the program's normal life (a key another
@@ -30,8 +37,20 @@ void Win32Platform::sendFeedback(ControlId target, int first, int second) {
 
 LRESULT CALLBACK Win32Platform::hookProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Win32Platform& self = *single;
-    if (message == WM_HOTKEY && self.hotkeyHook_) self.hotkeyHook_->hotkeyMessage(static_cast<int>(wParam));
+    if (message == WM_HOTKEY && self.hotkeyHook_) {
+        // The system repeats a held hot key (MOD_NOREPEAT is not honoured
+        // everywhere): only its first press counts until it is let up.
+        if (!self.hotkeyRepeats_.isRepeat(HIWORD(lParam))) self.hotkeyHook_->hotkeyMessage(static_cast<int>(wParam));
+        SetTimer(self.main_, kHeldHotkeyTimer, kHeldHotkeyMilliseconds, nullptr);
+    }
+    if (message == WM_TIMER && wParam == kHeldHotkeyTimer) self.watchHeldHotkey();
     return CallWindowProcA(self.previousMainProcedure_, window, message, wParam, lParam);
+}
+
+void Win32Platform::watchHeldHotkey() {
+    if (GetAsyncKeyState(hotkeyRepeats_.held()) & 0x8000) return;
+    hotkeyRepeats_.released();
+    KillTimer(main_, kHeldHotkeyTimer);
 }
 
 LRESULT CALLBACK Win32Platform::labelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

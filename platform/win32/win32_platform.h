@@ -9,6 +9,7 @@
 
 #include "platform/exit_routines.h"
 #include "platform/held_keys.h"
+#include "platform/hotkey_repeats.h"
 #include "platform/key_routing.h"
 #include "platform/platform.h"
 #include "platform/win32/mp3_player.h"
@@ -28,6 +29,7 @@ public:
     std::string executableName() override { return executableName_; }
     void registerExitRoutine(ExitRoutine& routine) override { exitRoutines_.add(routine); }
     void runExitRoutines() override;
+    std::string commandInterpreter() override;
     bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
     unsigned currentProcessId() override;
     bool terminateProcess(unsigned processId) override;
@@ -36,14 +38,17 @@ public:
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
     WindowHandle mainWindow() override { return reinterpret_cast<WindowHandle>(main_); }
     void setWindowBackground(std::uint32_t colour) override;
+    void resetWindowBackground() override;
     void setWindowBorderless() override;
+    void setWindowBordered() override;
     void setWindowMinimizeBox(bool present) override;
     void setWindowStateNormal() override;
     void setWindowLeft(int left) override;
     void setWindowTop(int top) override;
+    void centreWindow() override;
     void setWindowTitle(const std::string& title) override;
-    void setWindowNoActivate() override;
-    void keepWindowOnTop() override;
+    void setWindowNoActivate(bool on) override;
+    void keepWindowOnTop(bool on) override;
 
     // win32_controls.cpp
     std::string text(ControlId control) override;
@@ -96,6 +101,7 @@ public:
     // win32_drawing.cpp
     Image captureWindow() override;
     void setWindowShape(const Image& picture, std::uint32_t transparent) override;
+    void clearWindowShape() override;
 
     // win32_sound.cpp: the player, its outputs and its notices.
     unsigned long playMp3(int count, const std::vector<std::string>& files) override;
@@ -123,6 +129,8 @@ private:
     void moveFocus(bool backwards) override;
     unsigned long messagesHandled() const override { return messagesHandled_; }
     void releaseHeldKeys();
+    // A held hot key, watched until it is let up (win32_hotkeys.cpp).
+    void watchHeldHotkey();
     // win32_window_menu.cpp: the program's items below the system menu's own.
     void buildWindowMenu(HMENU menu);
     bool windowMenuChosen(WPARAM command);
@@ -142,6 +150,7 @@ private:
     std::map<int, Colour> textColours_, backgrounds_;  // by control identifier, where the program changed them
     bool noActivate_ = false;
     HotkeyHook* hotkeyHook_ = nullptr;
+    HotkeyRepeats hotkeyRepeats_;
     WNDPROC previousMainProcedure_ = nullptr;
     WNDPROC labelClassProcedure_ = nullptr;
     unsigned long messagesHandled_ = 0;  // by the waits, for the key-down rule

@@ -30,6 +30,13 @@ void Win32Platform::runExitRoutines() {
     releaseHeldKeys();  // the process ends next
 }
 
+std::string Win32Platform::commandInterpreter() {
+    char folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    traced(length > 0 && length < MAX_PATH, "GetSystemDirectoryA");
+    return std::string(folder) + "\\cmd.exe";
+}
+
 bool Win32Platform::runHidden(const std::string& commandLine, const std::string& workingDirectory) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;

@@ -13,6 +13,7 @@ constexpr UINT kListItemSelected = WM_APP + 1;  // posted after CBN_SELENDOK
 constexpr UINT kSoundStarted = WM_APP + 2;      // posted by the player's thread
 constexpr UINT kSoundStopped = WM_APP + 3;
 constexpr UINT_PTR kOnTopTimer = 1;
+constexpr DWORD kFrame = WS_CAPTION | WS_SYSMENU;  // the form's fixed frame: a title bar with the system menu
 constexpr UINT kOnTopMilliseconds = 500;
 
 HICON loadIcon(HINSTANCE instance, const std::string& resource, int sizeMetric) {
@@ -63,8 +64,8 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     const int left = (GetSystemMetrics(SM_CXSCREEN) - form.width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - form.height) / 2;
     main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, kMainWindowClass, form.title.c_str(),
-                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, left, top, form.width,
-                            form.height, nullptr, nullptr, instance_, nullptr);
+                            WS_OVERLAPPED | kFrame | WS_MINIMIZEBOX, left, top, form.width, form.height, nullptr,
+                            nullptr, instance_, nullptr);
     if (!traced(main_ != nullptr, "CreateWindowExA", "main window")) return;
     SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
     SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
@@ -150,6 +151,17 @@ void Win32Platform::setWindowBackground(std::uint32_t colour) {
     RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+void Win32Platform::resetWindowBackground() {
+    background_.reset();
+    RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void Win32Platform::setWindowBordered() {
+    SetWindowLongA(main_, GWL_STYLE, GetWindowLongA(main_, GWL_STYLE) | static_cast<LONG>(kFrame));
+    SetWindowPos(main_, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Win32Platform::setWindowBorderless() {
     const LONG style = GetWindowLongA(main_, GWL_STYLE);
     SetWindowLongA(main_, GWL_STYLE, style & ~static_cast<LONG>(WS_DLGFRAME | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU));
@@ -170,17 +182,26 @@ void Win32Platform::setWindowStateNormal() {
     if (IsWindowVisible(main_)) ShowWindow(main_, SW_SHOWNOACTIVATE);
 }
 
-void Win32Platform::setWindowNoActivate() {
-    noActivate_ = true;
-    SetWindowLongA(main_, GWL_EXSTYLE, GetWindowLongA(main_, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
-    if (GetForegroundWindow() != main_) return;
+void Win32Platform::centreWindow() {
+    RECT area;
+    GetWindowRect(main_, &area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    SetWindowPos(main_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::setWindowNoActivate(bool on) {
+    noActivate_ = on;
+    const LONG extended = GetWindowLongA(main_, GWL_EXSTYLE);
+    SetWindowLongA(main_, GWL_EXSTYLE, on ? extended | WS_EX_NOACTIVATE : extended & ~static_cast<LONG>(WS_EX_NOACTIVATE));
+    if (!on || GetForegroundWindow() != main_) return;
     // The focus goes back where it was before our window took it: the first
     // visible window of another program below ours, as when an active window hides.
     for (HWND below = GetWindow(main_, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
         DWORD process = 0;
         GetWindowThreadProcessId(below, &process);
-        const LONG extended = GetWindowLongA(below, GWL_EXSTYLE);
-        if (process == GetCurrentProcessId() || !IsWindowVisible(below) || (extended & WS_EX_TOOLWINDOW) ||
+        const LONG theirs = GetWindowLongA(below, GWL_EXSTYLE);
+        if (process == GetCurrentProcessId() || !IsWindowVisible(below) || (theirs & WS_EX_TOOLWINDOW) ||
             below == GetShellWindow())
             continue;
         SetForegroundWindow(below);
@@ -188,8 +209,11 @@ void Win32Platform::setWindowNoActivate() {
     }
 }
 
-void Win32Platform::keepWindowOnTop() {
-    traced(SetTimer(main_, kOnTopTimer, kOnTopMilliseconds, nullptr) != 0, "SetTimer");
+void Win32Platform::keepWindowOnTop(bool on) {
+    if (on)
+        traced(SetTimer(main_, kOnTopTimer, kOnTopMilliseconds, nullptr) != 0, "SetTimer");
+    else
+        KillTimer(main_, kOnTopTimer);
 }
 
 // Back above a top-most window that covers ours, without activation.

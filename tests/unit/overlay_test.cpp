@@ -234,13 +234,15 @@ TEST_F(Overlay, KeyNamesBeforeTheSongsWhenTheMenuAsksForThem) {
     sim.setText(platform::editBox(1), "112");
     sim.setText(platform::editBox(3), "97");
     sim.setText(platform::editBox(13), "");  // a song without a key: its name alone
-    const auto menu = sim.openWindowMenu();
-    ASSERT_FALSE(menu.empty());
-    const platform::MenuItem& keys = menu.back();
-    EXPECT_EQ(keys.text, texts::kOverlayKeys);
-    EXPECT_FALSE(keys.checked);
-    sim.chooseMenu(keys.command);
-    EXPECT_TRUE(sim.openWindowMenu().back().checked);
+    const auto keysItem = [&] {
+        for (const platform::MenuItem& item : sim.openWindowMenu())
+            if (item.text == texts::kOverlayKeys) return item;
+        return platform::MenuItem{};
+    };
+    ASSERT_GT(keysItem().command, 0);
+    EXPECT_FALSE(keysItem().checked);
+    sim.chooseMenu(keysItem().command);
+    EXPECT_TRUE(keysItem().checked);
     EXPECT_TRUE(options::readSettings(sim).overlayKeys);
     sim.click(model::kGameButton);
     EXPECT_EQ(sim.text(platform::songLabel(1)), "F1 one.mp3");

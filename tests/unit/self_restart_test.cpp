@@ -37,11 +37,12 @@ protected:
 };
 
 TEST_F(Restart, WritesTheBatchStartsItHiddenAndEndsThisProcess) {
-    restart::restartProgram(sim);
+    EXPECT_EQ(restart::restartProgram(sim), restart::Restart::Ended);
     EXPECT_EQ(batch(), expectedBatch("player.exe", "2"));
     EXPECT_EQ(batch().size(), 77u);
     ASSERT_EQ(sim.startedPrograms().size(), 1u);
-    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Games\\Tool\\Restart.bat\"");
+    // The interpreter by its full path, the batch by its bare name in the run directory.
+    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Windows\\system32\\cmd.exe\" /c Restart.bat");
     EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Games\\Tool");
     EXPECT_EQ(sim.terminatedProcesses(), std::vector<unsigned>{SimPlatform::kProcessId});
 }
@@ -76,11 +77,16 @@ TEST_F(Restart, FindsTheExecutableInTheRunDirectoryWhereverTheCurrentDirectoryIs
     EXPECT_EQ(sim.startedPrograms().size(), 1u);
 }
 
-TEST_F(Restart, AFolderWithoutWriteAccessStillEndsTheProcess) {
-    sim.refuseWrites(true);
-    restart::restartProgram(sim);
-    EXPECT_TRUE(sim.startedPrograms().empty());  // no batch: nothing could start
-    EXPECT_EQ(sim.terminatedProcesses(), std::vector<unsigned>{SimPlatform::kProcessId});
+TEST_F(Restart, OnlyABatchWrittenAndStartedEndsTheProcess) {
+    sim.refuseWrites(true);  // a folder without write access
+    EXPECT_EQ(restart::restartProgram(sim), restart::Restart::NotWritten);
+    EXPECT_TRUE(sim.startedPrograms().empty());
+    EXPECT_TRUE(sim.terminatedProcesses().empty());
+    sim.refuseWrites(false);
+    // A folder named Restart.bat in the way.
+    std::filesystem::create_directory(sim.hostPath("C:\\Games\\Tool\\Restart.bat"));
+    EXPECT_EQ(restart::restartProgram(sim), restart::Restart::NotWritten);
+    EXPECT_TRUE(sim.terminatedProcesses().empty());
 }
 
 TEST(RestartWithoutExecutable, DoesNothingAtAll) {
@@ -96,11 +102,25 @@ protected:
     RestartFromAFolderWithBlanks() : Restart("C:\\Program Files\\Juke Box\\player.exe") {}
 };
 
-TEST_F(RestartFromAFolderWithBlanks, QuotesTheBatchOnItsCommandLine) {
+TEST_F(RestartFromAFolderWithBlanks, NoFolderNameReachesTheCommandLine) {
     restart::restartProgram(sim);
     ASSERT_EQ(sim.startedPrograms().size(), 1u);
-    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Program Files\\Juke Box\\Restart.bat\"");
+    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Windows\\system32\\cmd.exe\" /c Restart.bat");
+    EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Program Files\\Juke Box");
     EXPECT_EQ(batch(), expectedBatch("player.exe", "2"));
+}
+
+// The command interpreter expands %...% in a batch's lines: a % in the name is doubled.
+TEST(RestartBatch, DoublesEveryPercentOfTheNameAndOnlyThose) {
+    struct Case {
+        std::string name, inBatch;
+    } cases[] = {
+        {"player.exe", "player.exe"},
+        {"100%.exe", "100%%.exe"},
+        {"a%OS%.exe", "a%%OS%%.exe"},
+        {"\x9c\x5c%.exe", "\x9c\x5c%%.exe"},  // 淺%: the 5C is no backslash, the % is one
+    };
+    for (const auto& c : cases) EXPECT_EQ(restart::restartBatch(c.name, 2), expectedBatch(c.inBatch, "2")) << c.name;
 }
 
 class RestartNamedSeconds : public Restart {
