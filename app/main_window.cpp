@@ -29,8 +29,8 @@ void MainWindow::clicked(platform::ControlId control) {
     if (control == model::kLoadButton) packs::loadPackList(platform_, slots_);
     if (control == model::kSaveButton) packs::savePack(platform_, slots_, keeper_);
     if (control == model::kGameButton) {
+        holdEsc(true);  // the way back, from the first step of the overlay on
         overlay_.enter(platform_, slots_, settings_.overlayKeys);
-        if (settings_.escOnlyInOverlay) holdEsc(true);
     }
     if (const int row = model::rowOfBrowseButton(control)) packs::chooseSongFile(platform_, slots_, row);
 }

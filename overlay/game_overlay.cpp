@@ -46,6 +46,7 @@ void shapeFromCapture(platform::Platform& platform) {
 }
 
 void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys) {
+    active_ = true;
     platform.setLeft(model::kGameButton, 100);
     platform.setTop(model::kGameButton, 200);
     platform.setWindowBackground(kOverlayColour);
@@ -63,9 +64,9 @@ void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& sl
     shapeFromCapture(platform);  // with the game button still standing
     platform.setVisible(model::kGameButton, false);
     platform.delayWithEvents(kSettleMilliseconds);
+    if (!active_) return;  // a restart that could not go ahead left it during the wait
     shapeFromCapture(platform);  // the shape that stays
     platform.keepWindowOnTop(true);
-    active_ = true;
 }
 
 void GameOverlay::leave(platform::Platform& platform, const model::SlotTable& slots) {

@@ -11,6 +11,8 @@ if [ -z "${DISPLAY:-}" ]; then
     wine_env_start
     echo "No X display: player.exe runs on the virtual display $DISPLAY (Ctrl+C ends it)."
     trap wine_env_stop EXIT
+else
+    wine_env_prepare
 fi
 mkdir -p "$root/build/app"
 cp "$BUILD_DIR/player.exe" "$root/build/app/player.exe"

@@ -62,6 +62,10 @@ bool Win32Platform::showOpenDialog(ControlId dialog) {
 }
 
 void Win32Platform::messageBox(const std::string& text, const std::string& caption) {
+    if (creating_) {
+        deferredBoxes_.emplace_back(text, caption);  // over the window, once it is there
+        return;
+    }
     messageBoxHook = SetWindowsHookExA(WH_CBT, &liftMessageBox, nullptr, GetCurrentThreadId());
     traced(messageBoxHook != nullptr, "SetWindowsHookExA", "message box");
     if (!MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND))

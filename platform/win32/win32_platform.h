@@ -156,6 +156,9 @@ private:
     unsigned long messagesHandled_ = 0;  // by the waits, for the key-down rule
     std::map<int, std::string> dialogFileNames_;  // by dialog number
     int systemMenuItems_ = -1;  // the system's own items, before ours
+    // Message boxes asked for while the window is made come up once it is shown.
+    bool creating_ = false;
+    std::vector<std::pair<std::string, std::string>> deferredBoxes_;  // text, caption
     HeldKeys heldKeys_;
     Mp3Player player_;
 };

@@ -1,5 +1,7 @@
 // The main window itself: its class, its creation from the form, its
 // procedure, and the settings the overlay changes.
+#include <utility>
+
 #include "platform/coordinates.h"
 #include "platform/win32/control_ids.h"
 #include "platform/win32/trace.h"
@@ -76,9 +78,12 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     for (ControlId id : form.tabOrder)
         SetWindowPos(hwnd(id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
+    creating_ = true;
     events.created();
+    creating_ = false;
     SetWindowPos(main_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     UpdateWindow(main_);
+    for (const auto& box : std::exchange(deferredBoxes_, {})) messageBox(box.first, box.second);
 }
 
 LRESULT CALLBACK Win32Platform::mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

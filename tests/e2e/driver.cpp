@@ -80,8 +80,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-Player::Player(const std::string& folder) : folder_(folder) {
-    const std::string exe = folder + "player.exe";
+Player::Player(const std::string& folder, const std::string& exeName) : folder_(folder) {
+    const std::string exe = folder + exeName;
     if (!CopyFileA((ownDirectory() + "player.exe").c_str(), exe.c_str(), FALSE))
         throw std::runtime_error("cannot copy player.exe");
     STARTUPINFOA startup{};
@@ -263,7 +263,28 @@ void endProcessOf(HWND window) {
     CloseHandle(process);
 }
 
+std::string messageBoxText(DWORD processId, DWORD milliseconds) {
+    HWND box = nullptr;
+    if (!waitUntil([&] { return (box = findWindowOf(processId, "#32770")) != nullptr; }, milliseconds)) return {};
+    // The text stands in the box's static control (identifier 0xFFFF).
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+void closeMessageBox(DWORD processId) {
+    if (HWND box = findWindowOf(processId, "#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    waitUntil([&] { return findWindowOf(processId, "#32770") == nullptr; });
+}
+
 std::string Player::chooseFile(platform::ControlId browse, const std::string& path) const {
+    std::wstring wide(path.size(), L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()),
+                                                        wide.data(), static_cast<int>(wide.size()))));
+    return chooseFile(browse, wide);
+}
+
+std::string Player::chooseFile(platform::ControlId browse, const std::wstring& path) const {
     click(browse);
     HWND dialog = nullptr;
     if (!waitUntil([&] { return (dialog = findWindowOf(processId(), "#32770")) != nullptr; })) return {};
@@ -271,7 +292,8 @@ std::string Player::chooseFile(platform::ControlId browse, const std::string& pa
     HWND name = GetDlgItem(dialog, 0x47C);                      // the file name box
     if (HWND inner = FindWindowExA(name, nullptr, "Edit", nullptr)) name = inner;
     if (!name) name = GetDlgItem(dialog, 0x480);
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    // Wide, so that a name no code page carries reaches the dialog as a user would type it.
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     RECT open{};
     GetWindowRect(GetDlgItem(dialog, IDOK), &open);
     clickAt((open.left + open.right) / 2, (open.top + open.bottom) / 2);

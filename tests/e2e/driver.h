@@ -27,9 +27,9 @@ bool fileExists(const std::string& path);
 
 class Player {
 public:
-    // Copies player.exe into `folder` and starts it from the test's own
-    // directory; waits for its main window to be shown.
-    explicit Player(const std::string& folder);
+    // Copies player.exe into `folder` (under another name if given) and
+    // starts it from the test's own directory; waits for its main window.
+    explicit Player(const std::string& folder, const std::string& exeName = "player.exe");
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -58,6 +58,7 @@ public:
     // Opens the open-file dialog with a browse button and confirms `path` in it;
     // returns the text of the dialog's file type list.
     std::string chooseFile(platform::ControlId browse, const std::string& path) const;
+    std::string chooseFile(platform::ControlId browse, const std::wstring& path) const;
     void close() const;                        // the close box's command
     bool waitForExit(DWORD milliseconds = 5000) const;
     // A 24-bit BMP of the screen under the window; returns its path.
@@ -77,6 +78,11 @@ std::string screenshot(const std::string& name, const RECT& area);
 // Gives the focus to the desktop, as another program would take it.
 void bringDesktopToFront();
 
+// The text of the process's message box, once one comes up; empty when none does.
+std::string messageBoxText(DWORD processId, DWORD milliseconds = 5000);
+// Answers the process's message box with its OK button.
+void closeMessageBox(DWORD processId);
+
 // A visible top-level window of the process (0: any) with the class name.
 HWND findWindowOf(DWORD processId, const char* className);
 
@@ -90,7 +96,7 @@ void endProcessOf(HWND window);
 void pressKey(WORD virtualKey);
 
 // The program's own items of the window menu, in their order below the system's.
-enum class WindowMenuItem { OutputDevice, VoiceOutput, VoiceVolume, PushToTalk, OverlayKeys, Count };
+enum class WindowMenuItem { OutputDevice, VoiceOutput, VoiceVolume, PushToTalk, OverlayKeys, EscOnlyInOverlay, Count };
 
 // Opens the focused player's window menu with Alt+Space, as a user would, and
 // chooses one of the program's items, or the `entry`-th entry (from 0) of

@@ -73,6 +73,11 @@ TEST(Faults, ASettingsFileRewrittenByAnotherProgramIsReadAfresh) {
     Sleep(500);
     player.setText(platform::editBox(27), "Z");
     player.click(platform::button(15));
+    // Bytes the profile functions would rewrite are kept first.
+    EXPECT_EQ(e2e::messageBoxText(player.processId()),
+              cp936("pz.ini 里有本程序读不懂的字节，保存时会被改写；保存前的原文件保留为 pz.ini.kept"));
+    e2e::closeMessageBox(player.processId());
+    EXPECT_EQ(e2e::readFile(folder + "pz.ini.kept"), garbage);
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::readFile(folder + "pz.ini").find("[Z]") != std::string::npos; }));
     EXPECT_FALSE(player.waitForExit(0));
 }
@@ -86,7 +91,7 @@ TEST(Faults, ASecondCopyFindsItsKeysTakenAndTheFirstKeepsThem) {
     e2e::Player one(first);
     {
         e2e::Player two(second);
-        EXPECT_EQ(two.text(platform::button(14)), cp936("修改快捷键"));  // nothing reported
+        EXPECT_EQ(two.text(platform::button(14)), cp936("修改快捷键"));  // no message box either
         e2e::bringDesktopToFront();
         e2e::SoundCapture capture;
         e2e::pressKey(VK_F5);
@@ -133,6 +138,9 @@ TEST(Faults, HostileSettingsFilesNeitherHangTheStartNorLosePacksOnSave) {
     EXPECT_EQ(player.text(platform::comboBox(1)), "A");
     player.setText(platform::editBox(27), "C");
     player.click(platform::button(15));
+    EXPECT_EQ(e2e::messageBoxText(player.processId()),
+              cp936("pz.ini 里有本程序读不懂的字节，保存时会被改写；保存前的原文件保留为 pz.ini.kept"));
+    e2e::closeMessageBox(player.processId());
     const std::string path = folder + "pz.ini";
     // The save has ended when its last value stands in the file.
     ASSERT_TRUE(e2e::waitUntil([&] { return e2e::readFile(path).find(cp936("路径") + "13=") != std::string::npos; }));
@@ -142,6 +150,7 @@ TEST(Faults, HostileSettingsFilesNeitherHangTheStartNorLosePacksOnSave) {
     // Behind the zero byte the system's functions read nothing and write nothing
     // back: B survives in the file as it was before the save.
     EXPECT_EQ(e2e::readFile(path + ".bak"), hostile);
+    EXPECT_EQ(e2e::readFile(path + ".kept"), hostile);
     player.close();
     EXPECT_TRUE(player.waitForExit(5000));
 }

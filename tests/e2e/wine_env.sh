@@ -36,6 +36,13 @@ wine_env_start() {
     for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$displayfile")"
     rm -f "$displayfile"
+    wine_env_prepare
+}
+
+# Makes the prefix once: a virtual desktop, the extra output devices, and the
+# Marlett font, which Wine does not load from its own font folder here, so
+# that title-bar buttons show their glyphs instead of "0 1 r".
+wine_env_prepare() {
     if [ ! -f "$WINEPREFIX/.jukebox-ready" ]; then
         wineboot -i >/dev/null 2>&1
         wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
@@ -48,6 +55,10 @@ wine_env_start() {
             /d 'cable\0headset' /f >/dev/null 2>&1
         wineserver -w
         touch "$WINEPREFIX/.jukebox-devices"
+    fi
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+        cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
     fi
 }
 
