@@ -41,14 +41,6 @@ protected:
         slots.setSongPath(2, song("long3s.mp3"));
         sim.click(model::kStartButton);  // arm
     }
-    // The songs folder as the sim's D: drive.
-    std::string song(const std::string& name) {
-        const std::filesystem::path host = sim.hostPath("D:\\" + name);
-        std::filesystem::create_directories(host.parent_path());
-        std::filesystem::copy_file(std::string(TEST_SONGS_DIR) + "/" + name, host,
-                                   std::filesystem::copy_options::overwrite_existing);
-        return "D:\\" + name;
-    }
 };
 
 TEST_F(Playback, ARowKeyPlaysItsSongOnceAndAnotherKeyCutsIt) {

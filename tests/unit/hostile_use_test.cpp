@@ -19,15 +19,13 @@ class HostileUse : public LoadedWindow {
 protected:
     void SetUp() override {
         std::ofstream(sim.hostPath("C:\\Games\\Tool\\player.exe")) << "MZ";
-        std::filesystem::create_directories(sim.hostPath("D:\\"));
-        std::filesystem::copy_file(std::string(TEST_SONGS_DIR) + "/row1.mp3", sim.hostPath("D:\\row1.mp3"));
     }
     // Rows 1 and 2 on F1 and F2, row 1 with a song.
     void armTwoRows() {
         sim.click(kStartButton);
         sim.setText(platform::editBox(1), "112");
         sim.setText(platform::editBox(2), "113");
-        slots.setSongPath(1, "D:\\row1.mp3");
+        slots.setSongPath(1, song("row1.mp3"));
         sim.click(kStartButton);
     }
     platform::MenuItem menuItem(const char* text) {
@@ -108,6 +106,7 @@ TEST_F(HostileUse, AKeyHeldDownPlaysItsSongOnce) {
 TEST_F(HostileUse, AFileNameOutsideCodePage936IsRefusedWithAMessage) {
     load();
     // 한국어.mp3 as the ANSI dialog hands it over: ???.mp3.
+    std::filesystem::create_directories(sim.hostPath("D:\\"));
     std::ofstream(sim.hostPath("D:\\???.mp3")) << "ID3";
     sim.answerDialog("D:\\???.mp3");
     sim.click(platform::button(1));

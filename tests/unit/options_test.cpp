@@ -169,13 +169,6 @@ protected:
         for (int k = 1; k <= 3; ++k) slots.setSongPath(k, song(songs[k - 1]));
         sim.click(model::kStartButton);
     }
-    std::string song(const std::string& name) {
-        const std::filesystem::path host = sim.hostPath("D:\\" + name);
-        std::filesystem::create_directories(host.parent_path());
-        std::filesystem::copy_file(std::string(TEST_SONGS_DIR) + "/" + name, host,
-                                   std::filesystem::copy_options::overwrite_existing);
-        return "D:\\" + name;
-    }
     using Keys = std::vector<std::pair<int, bool>>;
 };
 

@@ -163,13 +163,6 @@ protected:
         sim.setText(platform::editBox(25), "long3s.mp3");
         sim.click(model::kStartButton);
     }
-    std::string song(const std::string& name) {
-        const std::filesystem::path host = sim.hostPath("D:\\" + name);
-        std::filesystem::create_directories(host.parent_path());
-        std::filesystem::copy_file(std::string(TEST_SONGS_DIR) + "/" + name, host,
-                                   std::filesystem::copy_options::overwrite_existing);
-        return "D:\\" + name;
-    }
     // The row marked: its name in green and its song box on green; 0: none.
     int marked() {
         int row = 0;
