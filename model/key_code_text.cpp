@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/ansi_text.h"
+
 namespace model {
 namespace {
 
@@ -12,20 +14,17 @@ namespace {
 std::string foldFullWidth(const std::string& text) {
     std::string folded;
     folded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t next = ansi::nextCharacter(text, i);
         const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80 || i + 1 == text.size()) {
-            folded += text[i];
-            continue;
-        }
-        const auto trail = static_cast<unsigned char>(text[i + 1]);
+        const auto trail = next - i == 2 ? static_cast<unsigned char>(text[i + 1]) : 0;
         if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE)
             folded += static_cast<char>(trail - 0xA1 + 0x21);
         else if (lead == 0xA1 && trail == 0xA1)
             folded += ' ';
         else
-            folded.append(text, i, 2);
-        ++i;
+            folded.append(text, i, next - i);
+        i = next;
     }
     return folded;
 }

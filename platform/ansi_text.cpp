@@ -3,16 +3,16 @@
 namespace ansi {
 namespace {
 
-bool startsDoubleByte(unsigned char byte) { return byte >= 0x80; }
+// Code page 936's lead bytes, as the system's IsDBCSLeadByte has them: 80
+// (the euro sign) and FF stand alone.
+bool startsDoubleByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
-// Offset of the character that follows the one starting at `i`; a lead byte at
-// the very end stands alone.
+}  // namespace
+
 std::string::size_type nextCharacter(const std::string& text, std::string::size_type i) {
     if (startsDoubleByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) return i + 2;
     return i + 1;
 }
-
-}  // namespace
 
 std::string::size_type lastCharacter(const std::string& text, char c) {
     std::string::size_type found = std::string::npos;

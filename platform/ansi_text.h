@@ -1,10 +1,14 @@
 #pragma once
 // Byte-string helpers for texts in the ANSI code page (936). They walk the text
-// one character at a time: a byte of 0x80 or above starts a two-byte character,
+// one character at a time: a lead byte (81 to FE) starts a two-byte character,
 // so a match never begins on a second byte (淺 is 9C 5C and holds no backslash).
 #include <string>
 
 namespace ansi {
+
+// Offset of the character that follows the one starting at `i`; a lead byte
+// at the very end stands alone.
+std::string::size_type nextCharacter(const std::string& text, std::string::size_type i);
 
 // 0-based byte offset of the last character equal to `c` (an ASCII byte), or npos.
 std::string::size_type lastCharacter(const std::string& text, char c);

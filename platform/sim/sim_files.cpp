@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ansi_text.h"
 #include "platform/sim/profile_text.h"
 #include "platform/sim/sim_platform.h"
 
@@ -23,13 +24,13 @@ std::string SimSystem::hostPath(const std::string& windowsPath) const {
     const std::string full = absolute ? windowsPath : currentDirectory_ + "\\" + windowsPath;
     std::string path = hostRoot_ + "/" + full.substr(0, 1);
     // Double-byte characters are copied whole, so a second byte 5C stays in the name.
-    for (std::size_t i = 2; i < full.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(full[i]);
-        if (byte >= 0x80 && i + 1 < full.size()) {
-            path.append(full, i++, 2);
-        } else {
+    for (std::size_t i = 2; i < full.size();) {
+        const std::size_t next = ansi::nextCharacter(full, i);
+        if (next - i == 2)
+            path.append(full, i, 2);
+        else
             path += full[i] == '\\' ? '/' : full[i];
-        }
+        i = next;
     }
     return path;
 }

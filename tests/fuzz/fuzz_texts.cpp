@@ -23,11 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ansi::lastCharacter(name, '\\') != std::string::npos) std::abort();
     }
 
-    // The name lands whole in line 3, the count in line 2.
+    // The name lands whole in line 3, the count in line 2; a % that starts a
+    // character is doubled, a byte after a lead byte (81 to FE) is not one.
     const int delay = size > 0 ? data[0] % 100 : 2;
     const std::string batch = restart::restartBatch(text, delay);
+    std::string escaped;
+    for (std::size_t i = 0; i < size; ++i) {
+        escaped += text[i] == '%' ? "%%" : text.substr(i, 1);
+        if (data[i] >= 0x81 && data[i] <= 0xFE && i + 1 < size) escaped += text[++i];
+    }
     const std::string expected = "@echo off \r\n@ping 127.0.0.1 -n " + std::to_string(delay) +
-                                 " >nul\r\nstart \"\" \"" + text + "\"\r\ndel Restart.bat";
+                                 " >nul\r\nstart \"\" \"" + escaped + "\"\r\ndel Restart.bat";
     if (batch != expected) std::abort();
     return 0;
 }

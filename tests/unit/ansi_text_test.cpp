@@ -20,6 +20,9 @@ TEST(AnsiText, LastBackslashSkipsSecondBytes) {
         {"D:\\" + kShallow + "\\a.mp3", "a.mp3", "D:\\" + kShallow},
         {"D:\\x" + kShallow, "x" + kShallow, "D:"},
         {"D:\\x\x9c", "x\x9c", "D:"},  // a lead byte cut off at the end stands alone
+        // 80 (the euro sign) and FF are single bytes in code page 936: the backslash after them counts.
+        {"D:\\\x80\\a.mp3", "a.mp3", "D:\\\x80"},
+        {"D:\\\xff\\a.mp3", "a.mp3", "D:\\\xff"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ansi::afterLastBackslash(c.path), c.after) << c.path;
