@@ -38,9 +38,9 @@ platform::FormSpec buildMainForm() {
     ControlSpec restore = pushButton(kRestoreButton, 304, 496, 32, 32, texts::kRestore);
     restore.visible = false;
     controls.push_back(restore);
-    controls.push_back(pushButton(kGameButton, 16, 496, 40, 32, texts::kGame));
+    controls.push_back(pushButton(kGameButton, kGameButtonLeft, kGameButtonTop, 40, 32, texts::kGame));
     for (int k = kRowCount; k >= 1; --k) {
-        ControlSpec song{songLabelOf(k), 176, 10, 168, 20, texts::kBlank};
+        ControlSpec song{songLabelOf(k), 176, kSongLabelTop, 168, 20, texts::kBlank};
         song.textColour = Colour::Red;
         song.background = Colour::None;
         controls.push_back(song);

@@ -18,7 +18,7 @@ void MainWindow::created() { initMainWindow(); }
 void MainWindow::initMainWindow() {
     settings_ = options::readSettings(platform_);
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
-    if (!settings_.escOnlyInOverlay) holdEsc(true);
+    holdEscAsSettingsSay();
     packs::loadPackList(platform_, slots_);
     toggleHotkeys();
 }
@@ -43,10 +43,8 @@ bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifie
         showTitle();
         return false;  // the key set the push-to-talk key and does nothing else
     }
-    if (control == model::kStartButton && keyCode == platform::kEnterKey) {
-        hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode);
+    if (control == model::kStartButton && hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode))
         showKeyTrouble();
-    }
     if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keeper_, keyCode);
     if (const int row = model::rowOfKeyBox(control)) {
         hotkeys::captureKeyCode(platform_, slots_, row, keyCode);
@@ -99,7 +97,7 @@ void MainWindow::applySettings(const model::Settings& settings) {
     if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
     settings_ = settings;
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
-    holdEsc(!settings_.escOnlyInOverlay || overlay_.active());
+    holdEscAsSettingsSay();
 }
 
 void MainWindow::toggleHotkeys() {
@@ -117,12 +115,14 @@ void MainWindow::holdEsc(bool held) {
     }
 }
 
+void MainWindow::holdEscAsSettingsSay() { holdEsc(!settings_.escOnlyInOverlay || overlay_.active()); }
+
 void MainWindow::handleRestart(restart::Restart outcome) {
     if (outcome == restart::Restart::Ended) return;
     // The restart could not go ahead: the program stays, and the overlay,
     // whose way back it is, gives the normal window back.
     overlay_.leave(platform_, slots_);
-    holdEsc(!settings_.escOnlyInOverlay);
+    holdEscAsSettingsSay();
     if (outcome == restart::Restart::NoExecutable || restartFailureTold_) return;
     restartFailureTold_ = true;
     platform_.messageBox(outcome == restart::Restart::NotWritten ? texts::kRestartNotWritten : texts::kRestartNotStarted,

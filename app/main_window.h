@@ -36,6 +36,7 @@ private:
     void toggleHotkeys();
     // Esc as the program's hot key, from start-up on, or only while the overlay is up.
     void holdEsc(bool held);
+    void holdEscAsSettingsSay();
     void handleRestart(restart::Restart outcome);
     // Rows whose keys could not be held, and the title bar, which tells why.
     void showKeyTrouble();

@@ -1,5 +1,7 @@
 #include "hotkeys/arming.h"
 
+#include <vector>
+
 #include "model/key_code_text.h"
 #include "model/key_names.h"
 #include "model/texts.h"
@@ -34,6 +36,15 @@ void disarm(platform::Platform& platform, HotkeyFacility& facility, const model:
     releaseRows(platform, facility, slots);
 }
 
+// The rows whose key the last arming could not register.
+std::vector<int> unregisteredRows(platform::Platform& platform, const model::SlotTable& slots) {
+    std::vector<int> rows;
+    if (platform.text(model::kStartButton) != texts::kChangeHotkeys) return rows;
+    for (int k = 1; k <= model::kRowCount; ++k)
+        if (slots.row(k).hotkeyId == 0 && model::keyCodeOfText(platform.text(slots.row(k).keyBox)) > 0) rows.push_back(k);
+    return rows;
+}
+
 }  // namespace
 
 void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots) {
@@ -41,14 +52,6 @@ void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model
         arm(platform, facility, slots);
     else
         disarm(platform, facility, slots);
-}
-
-std::vector<int> unregisteredRows(platform::Platform& platform, const model::SlotTable& slots) {
-    std::vector<int> rows;
-    if (platform.text(model::kStartButton) != texts::kChangeHotkeys) return rows;
-    for (int k = 1; k <= model::kRowCount; ++k)
-        if (slots.row(k).hotkeyId == 0 && model::keyCodeOfText(platform.text(slots.row(k).keyBox)) > 0) rows.push_back(k);
-    return rows;
 }
 
 std::string markUnregisteredRows(platform::Platform& platform, const model::SlotTable& slots) {
@@ -64,11 +67,12 @@ std::string markUnregisteredRows(platform::Platform& platform, const model::Slot
     return reason;
 }
 
-void startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,
+bool startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,
                         int keyCode) {
-    if (keyCode != platform::kEnterKey) return;
+    if (keyCode != platform::kEnterKey) return false;
     toggleHotkeys(platform, facility, slots);
     platform.setFocus(model::kStartButton);
+    return true;
 }
 
 }  // namespace hotkeys

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "hotkeys/hotkey_facility.h"
 #include "model/slot_table.h"
@@ -13,17 +12,16 @@ namespace hotkeys {
 // disarming frees the key boxes and releases the registrations.
 void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots);
 
-// The rows whose key (a key code above 0) the last arming could not register:
-// another program holds it, or another row of ours; none while released.
-std::vector<int> unregisteredRows(platform::Platform& platform, const model::SlotTable& slots);
-
-// Shows those rows where the user sees them: their row labels in red. The
+// Shows the rows whose key (a key code above 0) the last arming could not
+// register, because another program holds it or another row of ours, where
+// the user sees them: their row labels in red; none while released. The
 // reason, for the title bar: the keys' names and why; empty when every key
 // is held.
 std::string markUnregisteredRows(platform::Platform& platform, const model::SlotTable& slots);
 
-// Key-down notification of the start button: Enter toggles once and keeps the focus.
-void startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,
+// Key-down notification of the start button: Enter toggles once and keeps the
+// focus. Whether it toggled.
+bool startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,
                         int keyCode);
 
 }  // namespace hotkeys

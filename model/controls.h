@@ -19,6 +19,10 @@ constexpr platform::ControlId kPackList = platform::comboBox(1);
 constexpr platform::ControlId kSongDialog = platform::fileDialog(1);
 constexpr platform::ControlId kHotkeyTarget = platform::label(1);
 
+// Places in the form that the overlay changes and gives back.
+constexpr int kGameButtonLeft = 16, kGameButtonTop = 496;
+constexpr int kSongLabelTop = 10;
+
 // Row k runs from 1 (top) to 13.
 constexpr int rowTop(int k) { return 35 + 30 * (k - 1); }
 constexpr platform::ControlId rowLabelOf(int k) { return platform::label(k); }

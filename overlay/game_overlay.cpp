@@ -12,9 +12,6 @@ constexpr int kOverlayTop = 20;
 constexpr int kSongLineHeight = 20;
 constexpr int kSettleMilliseconds = 10;
 
-constexpr int kGameButtonLeft = 16, kGameButtonTop = 496;  // in the form
-constexpr int kSongLabelTop = 10;
-
 // Everything but the songs, in the order the overlay hides it.
 void showEverythingButTheSongs(platform::Platform& platform, const model::SlotTable& slots, bool visible) {
     for (int k = 1; k <= model::kRowCount; ++k) platform.setVisible(slots.row(k).rowLabel, visible);
@@ -78,12 +75,12 @@ void GameOverlay::leave(platform::Platform& platform, const model::SlotTable& sl
     platform.setWindowBordered();
     platform.setWindowMinimizeBox(true);
     for (int k = 1; k <= model::kRowCount; ++k) {
-        platform.setTop(slots.row(k).songLabel, kSongLabelTop);
+        platform.setTop(slots.row(k).songLabel, model::kSongLabelTop);
         platform.setText(slots.row(k).songLabel, texts::kBlank);
     }
     showEverythingButTheSongs(platform, slots, true);
-    platform.setLeft(model::kGameButton, kGameButtonLeft);
-    platform.setTop(model::kGameButton, kGameButtonTop);
+    platform.setLeft(model::kGameButton, model::kGameButtonLeft);
+    platform.setTop(model::kGameButton, model::kGameButtonTop);
     platform.setVisible(model::kGameButton, true);
     platform.centreWindow();
     active_ = false;

@@ -3,12 +3,16 @@
 namespace packs {
 namespace {
 
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 bool between(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
+
+bool marked(const std::string& bytes) { return bytes.compare(0, 3, kByteOrderMark) == 0; }
 
 }  // namespace
 
 bool isUtf8Text(const std::string& bytes) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return true;
+    if (marked(bytes)) return true;
     bool beyondAscii = false;
     for (std::size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
@@ -36,6 +40,8 @@ bool isUtf8Text(const std::string& bytes) {
     }
     return beyondAscii;
 }
+
+std::string withoutByteOrderMark(const std::string& bytes) { return marked(bytes) ? bytes.substr(3) : bytes; }
 
 bool keptByProfileFunctions(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -12,6 +12,9 @@ namespace packs {
 // plain ASCII.
 bool isUtf8Text(const std::string& bytes);
 
+// The text after UTF-8's byte order mark, or all of it when it has none.
+std::string withoutByteOrderMark(const std::string& bytes);
+
 // Text the profile functions keep byte for byte.
 bool keptByProfileFunctions(const std::string& bytes);
 

@@ -5,6 +5,7 @@
 #include "model/texts.h"
 #include "packs/settings_encoding.h"
 #include "packs/settings_file.h"
+#include "platform/ansi_text.h"
 
 namespace packs {
 namespace {
@@ -23,7 +24,7 @@ std::optional<std::string> keepCopy(platform::Platform& platform, const std::str
         const std::string name = n == 1 ? base : base + std::to_string(n);
         if (!platform.fileExists(name)) {
             if (!platform.writeFile(name, bytes)) return std::nullopt;
-            return name.substr(name.rfind('\\') + 1);
+            return ansi::afterLastBackslash(name);
         }
         if (platform.readFile(name) == bytes) return std::nullopt;  // kept already
     }
@@ -54,8 +55,7 @@ void adoptUtf8Settings(platform::Platform& platform) {
     const std::string settings = settingsPath(platform);
     const std::optional<std::string> bytes = platform.readFile(settings);
     if (!bytes || !isUtf8Text(*bytes)) return;
-    const bool marked = bytes->compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const std::optional<std::string> converted = platform.utf8ToAnsi(marked ? bytes->substr(3) : *bytes);
+    const std::optional<std::string> converted = platform.utf8ToAnsi(withoutByteOrderMark(*bytes));
     if (!converted) return;
     const std::optional<std::string> kept = keepCopy(platform, kUtf8Suffix, *bytes);
     if (!kept || !platform.writeFile(settings, *converted)) return;

@@ -47,13 +47,17 @@ bool SimSystem::runHidden(const std::string& commandLine, const std::string& wor
 
 void SimSystem::runExitRoutines() {
     exitRoutines_.runAll();
+    releaseHeldKeys();
+}
+
+void SimSystem::releaseHeldKeys() {
     heldKeys_.releaseAll([this](int key) { sentKeys_.emplace_back(key, false); });
 }
 
 bool SimSystem::terminateProcess(unsigned processId) {
     terminated_.push_back(processId);
     if (processId != kProcessId) return false;
-    heldKeys_.releaseAll([this](int key) { sentKeys_.emplace_back(key, false); });
+    releaseHeldKeys();
     return true;
 }
 

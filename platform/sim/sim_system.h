@@ -172,6 +172,8 @@ protected:
     void notePlayer(bool newPlay = false);
     // The file heard now and the ticket of its play; empty: silence.
     std::string audible() const;
+    // Lets up every key sent down, as the process ends.
+    void releaseHeldKeys();
 
     // Process.
     std::string runDirectory_;
@@ -192,8 +194,7 @@ protected:
     bool bordered_ = true;
     bool minimizeBox_ = true;
     static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-    int windowLeft_ = (kScreenWidth - 349) / 2;
-    int windowTop_ = (kScreenHeight - 604) / 2;
+    int windowLeft_ = 0, windowTop_ = 0;  // centred as the window loads
     int windowWidth_ = 0, windowHeight_ = 0;
     std::string title_;
     bool noActivate_ = false;

@@ -10,6 +10,7 @@ void SimSystem::loadWindow(const FormSpec& form, WindowEvents& events) {
     tabOrder_ = form.tabOrder;
     windowWidth_ = form.width;
     windowHeight_ = form.height;
+    centreWindow();
     controls_.clear();
     for (const ControlSpec& design : form.controls)
         controls_.push_back(SimControl{design, design.text, design.visible, false, design.left, design.top, {}, -1,

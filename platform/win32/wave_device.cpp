@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/pcm/device_format.h"
 #include "platform/win32/trace.h"
 
 namespace platform {

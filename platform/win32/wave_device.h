@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pcm/device_format.h"
 #include "platform/win32/scoped.h"
 
 namespace platform {
@@ -40,7 +41,9 @@ public:
     // A buffer free to be filled, or null while all are queued.
     WAVEHDR* freeBuffer();
     bool allPlayed() const;
-    static constexpr std::size_t bufferSamples() { return 44100 * kBufferMilliseconds / 1000 * 2; }
+    static constexpr std::size_t bufferSamples() {
+        return static_cast<std::size_t>(pcm::kDeviceRate * kBufferMilliseconds / 1000 * pcm::kDeviceChannels);
+    }
     // Queues `count` (at most bufferSamples()) interleaved samples in `buffer`.
     void write(WAVEHDR& buffer, const std::int16_t* samples, std::size_t count);
     // Signalled whenever the device has played a buffer.

@@ -45,6 +45,14 @@ DWORD extendedStyleOf(const ControlSpec& design) {
 
 }  // namespace
 
+// A control's rectangle in the main window's client area.
+RECT Win32Platform::placeOf(HWND control) const {
+    RECT area;
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
 void Win32Platform::createControl(const ControlSpec& design) {
     const char* className = classNameOf(design.id.kind);
     if (!className) return;  // the file dialog has no window of its own
@@ -101,9 +109,7 @@ void Win32Platform::setVisible(ControlId control, bool visible) {
 void Win32Platform::moveControl(ControlId control, int left, int top) {
     HWND window = hwnd(control);
     if (!window) return;
-    RECT area;
-    GetWindowRect(window, &area);
-    MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&area), 2);
+    const RECT area = placeOf(window);
     if (left == kKeep) left = area.left;
     if (top == kKeep) top = area.top;
     SetWindowPos(window, nullptr, clampCoordinate(left), clampCoordinate(top), 0, 0,
@@ -130,9 +136,7 @@ void Win32Platform::setBackgroundColour(ControlId control, Colour colour) {
 void Win32Platform::repaint(ControlId control) {
     HWND window = hwnd(control);
     if (!window) return;
-    RECT area;
-    GetWindowRect(window, &area);
-    MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&area), 2);
+    const RECT area = placeOf(window);
     RedrawWindow(main_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

@@ -7,6 +7,12 @@ namespace platform {
 namespace win32 {
 namespace {
 
+// A synthetic key event, with the scan code the key has on this keyboard.
+void keyEvent(int virtualKey, bool down) {
+    const auto key = static_cast<BYTE>(virtualKey);
+    keybd_event(key, static_cast<BYTE>(MapVirtualKeyA(key, 0)), down ? 0 : KEYEVENTF_KEYUP, 0);
+}
+
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
 int heldModifiers() {
@@ -50,16 +56,12 @@ void Win32Platform::pressCapsLock() {
 }
 
 void Win32Platform::sendKey(int virtualKey, bool down) {
-    const auto key = static_cast<BYTE>(virtualKey);
-    keybd_event(key, static_cast<BYTE>(MapVirtualKeyA(key, 0)), down ? 0 : KEYEVENTF_KEYUP, 0);
+    keyEvent(virtualKey, down);
     heldKeys_.note(virtualKey, down);
 }
 
 void Win32Platform::releaseHeldKeys() {
-    heldKeys_.releaseAll([](int key) {
-        const auto vk = static_cast<BYTE>(key);
-        keybd_event(vk, static_cast<BYTE>(MapVirtualKeyA(vk, 0)), KEYEVENTF_KEYUP, 0);
-    });
+    heldKeys_.releaseAll([](int key) { keyEvent(key, false); });
 }
 
 void Win32Platform::delayWithEvents(int milliseconds) {

@@ -122,6 +122,7 @@ private:
     void createControl(const ControlSpec& design);
     HWND hwnd(ControlId control) const;
     const ControlSpec* designOf(HWND control, ControlId& id) const;
+    RECT placeOf(HWND control) const;
     void moveControl(ControlId control, int left, int top);
     // True when the key message has been consumed and must not go on.
     bool preTranslate(const MSG& message);

@@ -44,6 +44,22 @@ HFONT songFont() {
     return CreateFontIndirectA(&gui);
 }
 
+// Where a window of this size stands centred on the screen.
+POINT centredOnScreen(int width, int height) {
+    return POINT{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2};
+}
+
+// Sets or clears `bits` of the window's style (GWL_STYLE) or extended style (GWL_EXSTYLE).
+void setStyleBits(HWND window, int which, DWORD bits, bool on) {
+    const LONG style = GetWindowLongA(window, which);
+    SetWindowLongA(window, which, on ? style | static_cast<LONG>(bits) : style & ~static_cast<LONG>(bits));
+}
+
+// A changed frame takes effect, in place.
+void frameChanged(HWND window) {
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
@@ -63,11 +79,10 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     windowClass.lpszClassName = kMainWindowClass;
     traced(RegisterClassExA(&windowClass) != 0, "RegisterClassExA");
 
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - form.width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - form.height) / 2;
+    const POINT corner = centredOnScreen(form.width, form.height);
     main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, kMainWindowClass, form.title.c_str(),
-                            WS_OVERLAPPED | kFrame | WS_MINIMIZEBOX, left, top, form.width, form.height, nullptr,
-                            nullptr, instance_, nullptr);
+                            WS_OVERLAPPED | kFrame | WS_MINIMIZEBOX, corner.x, corner.y, form.width, form.height,
+                            nullptr, nullptr, instance_, nullptr);
     if (!traced(main_ != nullptr, "CreateWindowExA", "main window")) return;
     SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
     SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
@@ -162,25 +177,17 @@ void Win32Platform::resetWindowBackground() {
 }
 
 void Win32Platform::setWindowBordered() {
-    SetWindowLongA(main_, GWL_STYLE, GetWindowLongA(main_, GWL_STYLE) | static_cast<LONG>(kFrame));
-    SetWindowPos(main_, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    setStyleBits(main_, GWL_STYLE, kFrame, true);
+    frameChanged(main_);
 }
 
 void Win32Platform::setWindowBorderless() {
-    const LONG style = GetWindowLongA(main_, GWL_STYLE);
-    SetWindowLongA(main_, GWL_STYLE, style & ~static_cast<LONG>(WS_DLGFRAME | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU));
-    const LONG extended = GetWindowLongA(main_, GWL_EXSTYLE);
-    SetWindowLongA(main_, GWL_EXSTYLE,
-                   extended & ~static_cast<LONG>(WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE));
-    SetWindowPos(main_, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    setStyleBits(main_, GWL_STYLE, WS_DLGFRAME | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU, false);
+    setStyleBits(main_, GWL_EXSTYLE, WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW | WS_EX_CLIENTEDGE, false);
+    frameChanged(main_);
 }
 
-void Win32Platform::setWindowMinimizeBox(bool present) {
-    const LONG style = GetWindowLongA(main_, GWL_STYLE);
-    SetWindowLongA(main_, GWL_STYLE, present ? style | WS_MINIMIZEBOX : style & ~static_cast<LONG>(WS_MINIMIZEBOX));
-}
+void Win32Platform::setWindowMinimizeBox(bool present) { setStyleBits(main_, GWL_STYLE, WS_MINIMIZEBOX, present); }
 
 void Win32Platform::setWindowStateNormal() {
     // Restored without being activated: the game keeps the focus.
@@ -190,15 +197,13 @@ void Win32Platform::setWindowStateNormal() {
 void Win32Platform::centreWindow() {
     RECT area;
     GetWindowRect(main_, &area);
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    SetWindowPos(main_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT corner = centredOnScreen(area.right - area.left, area.bottom - area.top);
+    SetWindowPos(main_, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Platform::setWindowNoActivate(bool on) {
     noActivate_ = on;
-    const LONG extended = GetWindowLongA(main_, GWL_EXSTYLE);
-    SetWindowLongA(main_, GWL_EXSTYLE, on ? extended | WS_EX_NOACTIVATE : extended & ~static_cast<LONG>(WS_EX_NOACTIVATE));
+    setStyleBits(main_, GWL_EXSTYLE, WS_EX_NOACTIVATE, on);
     if (!on || GetForegroundWindow() != main_) return;
     // The focus goes back where it was before our window took it: the first
     // visible window of another program below ours, as when an active window hides.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/test_folder.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         return player.text(box);
     }
 
-    e2e::Player player{e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    e2e::Player player{e2e::testFolder()};
 };
 
 TEST_F(Capture, TheFirstPressSwitchesCapsLockOnAndTheSecondRecords) {

@@ -195,6 +195,10 @@ bool Player::waitForExit(DWORD milliseconds) const {
     return WaitForSingleObject(processInfo_.hProcess, milliseconds) == WAIT_OBJECT_0;
 }
 
+bool Player::waitForOverlay() const {
+    return waitUntil([&] { return !(GetWindowLongA(window_, GWL_STYLE) & WS_CAPTION); });
+}
+
 std::string Player::saveScreenshot(const std::string& name) const {
     RECT area{};
     GetWindowRect(window_, &area);
@@ -247,11 +251,18 @@ HWND findWindowOf(DWORD processId, const char* className) {
     return search.found;
 }
 
-HWND otherPlayerWindow(DWORD oldProcess) {
-    HWND window = findWindowOf(0, platform::win32::kMainWindowClass);
-    DWORD processId = 0;
-    if (window) GetWindowThreadProcessId(window, &processId);
-    return processId != oldProcess ? window : nullptr;
+HWND restartedPlayerWindow(DWORD oldProcess, DWORD milliseconds) {
+    HWND found = nullptr;
+    waitUntil(
+        [&] {
+            HWND window = findWindowOf(0, platform::win32::kMainWindowClass);
+            DWORD processId = 0;
+            if (window) GetWindowThreadProcessId(window, &processId);
+            found = processId != oldProcess ? window : nullptr;
+            return found != nullptr;
+        },
+        milliseconds);
+    return found;
 }
 
 void endProcessOf(HWND window) {

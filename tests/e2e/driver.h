@@ -61,6 +61,8 @@ public:
     std::string chooseFile(platform::ControlId browse, const std::wstring& path) const;
     void close() const;                        // the close box's command
     bool waitForExit(DWORD milliseconds = 5000) const;
+    // Waits until the window has become the overlay (its title bar gone).
+    bool waitForOverlay() const;
     // A 24-bit BMP of the screen under the window; returns its path.
     std::string saveScreenshot(const std::string& name) const;
 
@@ -86,8 +88,9 @@ void closeMessageBox(DWORD processId);
 // A visible top-level window of the process (0: any) with the class name.
 HWND findWindowOf(DWORD processId, const char* className);
 
-// The main window of a player.exe other than the process `oldProcess`.
-HWND otherPlayerWindow(DWORD oldProcess);
+// Waits for the main window of a player.exe other than the process
+// `oldProcess` (the one the restart started); null when none came up.
+HWND restartedPlayerWindow(DWORD oldProcess, DWORD milliseconds = 20000);
 
 // Ends the process of a window (a player started by the restart, say).
 void endProcessOf(HWND window);

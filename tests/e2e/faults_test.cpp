@@ -8,17 +8,14 @@
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
 #include "tests/e2e/sound.h"
+#include "tests/e2e/test_folder.h"
 
 namespace {
 
 using e2e::cp936;
 
-std::string testFolder() {
-    return e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-}
-
 TEST(Faults, ASongFileTruncatedDeletedOrReplacedWhileItPlays) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     const std::string song = folder + "song.mp3";
     CopyFileA((e2e::songsFolder() + "long3s.mp3").c_str(), song.c_str(), FALSE);
     e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {song}));
@@ -54,7 +51,7 @@ TEST(Faults, ASongFileTruncatedDeletedOrReplacedWhileItPlays) {
 }
 
 TEST(Faults, ASettingsFileRewrittenByAnotherProgramIsReadAfresh) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("A", {"C:\\a.mp3"}));
     e2e::Player player(folder);
     EXPECT_EQ(player.text(platform::editBox(26)), "a.mp3");
@@ -83,7 +80,7 @@ TEST(Faults, ASettingsFileRewrittenByAnotherProgramIsReadAfresh) {
 }
 
 TEST(Faults, ASecondCopyFindsItsKeysTakenAndTheFirstKeepsThem) {
-    const std::string first = testFolder();
+    const std::string first = e2e::testFolder();
     const std::string second = e2e::freshFolder("second-copy");
     const std::string pack = e2e::packOfSongs("P", {e2e::songsFolder() + "row1.mp3"});
     e2e::writeFile(first + "pz.ini", pack);
@@ -108,7 +105,7 @@ TEST(Faults, ASecondCopyFindsItsKeysTakenAndTheFirstKeepsThem) {
 }
 
 TEST(Faults, AThousandRapidPressesAcrossRows) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     std::vector<std::string> songs;
     for (int k = 1; k <= 5; ++k) songs.push_back(e2e::songsFolder() + "row" + std::to_string(k) + ".mp3");
     e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", songs));
@@ -127,7 +124,7 @@ TEST(Faults, AThousandRapidPressesAcrossRows) {
 }
 
 TEST(Faults, HostileSettingsFilesNeitherHangTheStartNorLosePacksOnSave) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     std::string garbage;
     for (unsigned i = 0; i < 1024 * 1024; ++i) garbage += static_cast<char>((i * 7919u) % 251 + 1);
     const std::string a = e2e::packOfSongs("A", {"C:\\a.mp3"}), b = e2e::packOfSongs("B", {"C:\\b.mp3"});

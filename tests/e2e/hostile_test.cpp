@@ -10,6 +10,7 @@
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
 #include "tests/e2e/sound.h"
+#include "tests/e2e/test_folder.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ using e2e::cp936;
 using platform::button;
 using platform::comboBox;
 using platform::editBox;
-
-std::string testFolder() {
-    return e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-}
 
 // A file of `size` bytes whose start is `head` and whose rest reads as zeros
 // (sparse where the file system allows).
@@ -35,7 +32,7 @@ void writeSparse(const std::string& path, const std::string& head, long long siz
 }
 
 TEST(Hostile, NoFileHoldsUpTheNextKey) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     const std::string song = e2e::readFile(e2e::songsFolder() + "row1.mp3");
     writeSparse(folder + "huge.mp3", "", 5LL << 30);             // 5 GB that is no MP3
     writeSparse(folder + "tail.mp3", song, song.size() + (1LL << 30));  // a song, then 1 GB of zeros
@@ -58,7 +55,7 @@ TEST(Hostile, NoFileHoldsUpTheNextKey) {
 }
 
 TEST(Hostile, AfterASongThePlayerWritesNothingMore) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "row1.mp3"}));
     e2e::Player player(folder);
     e2e::bringDesktopToFront();
@@ -72,11 +69,11 @@ TEST(Hostile, AfterASongThePlayerWritesNothingMore) {
 }
 
 TEST(Hostile, ARestartThatCannotWriteItsBatchKeepsTheProgramAndGivesTheNormalWindowBack) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     CreateDirectoryA((folder + "Restart.bat").c_str(), nullptr);  // a folder in the way
     e2e::Player player(folder);
     player.click(button(17));
-    ASSERT_TRUE(e2e::waitUntil([&] { return !(GetWindowLongA(player.window(), GWL_STYLE) & WS_CAPTION); }));
+    ASSERT_TRUE(player.waitForOverlay());
     Sleep(500);
     e2e::pressKey(VK_ESCAPE);
     EXPECT_EQ(e2e::messageBoxText(player.processId()), cp936("无法重新启动：程序所在的文件夹里写不进 Restart.bat。"
@@ -97,17 +94,15 @@ TEST(Hostile, APercentInTheNameOfTheProgramOrItsFolderRestartsAllTheSame) {
         e2e::Player player(folder, name);
         e2e::pressKey(VK_ESCAPE);
         ASSERT_TRUE(player.waitForExit(5000)) << name;
-        HWND restarted = nullptr;
-        EXPECT_TRUE(e2e::waitUntil(
-            [&] { return (restarted = e2e::otherPlayerWindow(player.processId())) != nullptr; }, 20000))
-            << name;
+        const HWND restarted = e2e::restartedPlayerWindow(player.processId());
+        EXPECT_TRUE(restarted != nullptr) << name;
         if (restarted) e2e::endProcessOf(restarted);
         EXPECT_TRUE(e2e::waitUntil([&] { return !e2e::fileExists(folder + "Restart.bat"); }, 10000)) << name;
     }
 }
 
 TEST(Hostile, ANameThatDiffersOnlyInCaseOrBlanksSavesIntoThatPackAndBlanksAreRefused) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("Rock", {"C:\\r1.mp3", "C:\\r2.mp3"}) + "\r\n" +
                                           e2e::packOfSongs("Jazz", {"C:\\j1.mp3"}));
     e2e::Player player(folder);
@@ -130,7 +125,7 @@ TEST(Hostile, ANameThatDiffersOnlyInCaseOrBlanksSavesIntoThatPackAndBlanksAreRef
 }
 
 TEST(Hostile, AUtf8SettingsFileIsReadConvertedAndKept) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     // 甲包 with 快捷键1=116 and 路径1=C:\歌\a.mp3, as Notepad saves it in UTF-8.
     const std::string utf8 = "[\xe7\x94\xb2\xe5\x8c\x85]\r\n\xe5\xbf\xab\xe6\x8d\xb7\xe9\x94\xae" "1=116\r\n"
                              "\xe8\xb7\xaf\xe5\xbe\x84" "1=C:\\\xe6\xad\x8c\\a.mp3\r\n";
@@ -156,7 +151,7 @@ TEST(Hostile, AUtf8SettingsFileIsReadConvertedAndKept) {
 }
 
 TEST(Hostile, ABackupThatCannotBeMadeIsToldAndThePackSavedAllTheSame) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("A", {"C:\\a.mp3"}));
     CreateDirectoryA((folder + "pz.ini.bak").c_str(), nullptr);
     e2e::Player player(folder);
@@ -169,7 +164,7 @@ TEST(Hostile, ABackupThatCannotBeMadeIsToldAndThePackSavedAllTheSame) {
 
 TEST(Hostile, KeysAnotherProgramHoldsAreShownAndAHeldKeyPlaysOnce) {
     ASSERT_TRUE(RegisterHotKey(nullptr, 0x7001, 0, VK_F5));  // this program holds F5
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     e2e::writeFile(folder + "pz.ini",
                    e2e::packOfSongs("P", {e2e::songsFolder() + "row1.mp3", e2e::songsFolder() + "long3s.mp3"}));
     {
@@ -197,7 +192,7 @@ TEST(Hostile, KeysAnotherProgramHoldsAreShownAndAHeldKeyPlaysOnce) {
 }
 
 TEST(Hostile, ASongWhoseNameIsOutsideCodePage936IsRefusedWithAMessage) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     const std::string source = e2e::songsFolder() + "row1.mp3";
     const std::wstring korean = std::wstring(folder.begin(), folder.end()) + L"\xD55C\xAD6D\xC5B4.mp3";  // 한국어.mp3
     ASSERT_TRUE(CopyFileW(std::wstring(source.begin(), source.end()).c_str(), korean.c_str(), FALSE));
@@ -211,7 +206,7 @@ TEST(Hostile, ASongWhoseNameIsOutsideCodePage936IsRefusedWithAMessage) {
 }
 
 TEST(Hostile, WithEscKeptForTheGameEscReachesItUntilTheOverlayIsUp) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     e2e::Player player(folder);
     EXPECT_FALSE(e2e::hotkeyFree(VK_ESCAPE));  // ours until the user asks
     player.bringToFront();
@@ -219,13 +214,12 @@ TEST(Hostile, WithEscKeptForTheGameEscReachesItUntilTheOverlayIsUp) {
     EXPECT_EQ(e2e::readFile(folder + "jukebox.ini"), "[keys]\r\nescOnlyInOverlay=1\r\n");
     EXPECT_TRUE(e2e::hotkeyFree(VK_ESCAPE));  // the game's
     player.click(button(17));
-    ASSERT_TRUE(e2e::waitUntil([&] { return !(GetWindowLongA(player.window(), GWL_STYLE) & WS_CAPTION); }));
+    ASSERT_TRUE(player.waitForOverlay());
     EXPECT_FALSE(e2e::hotkeyFree(VK_ESCAPE));  // ours while the overlay is up
     e2e::pressKey(VK_ESCAPE);
     ASSERT_TRUE(player.waitForExit(5000));
-    HWND restarted = nullptr;
-    ASSERT_TRUE(e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player.processId())) != nullptr; },
-                               20000));
+    const HWND restarted = e2e::restartedPlayerWindow(player.processId());
+    ASSERT_TRUE(restarted != nullptr);
     EXPECT_TRUE(e2e::hotkeyFree(VK_ESCAPE));  // the game's again after the restart
     e2e::endProcessOf(restarted);
 }

@@ -88,7 +88,7 @@ TEST(Journey, FromFirstStartToTheOverlayAndBack) {
 
     // The game overlay: keys still play; Esc brings the normal window back.
     player->click(button(17));
-    ASSERT_TRUE(e2e::waitUntil([&] { return !(GetWindowLongA(player->window(), GWL_STYLE) & WS_CAPTION); }));
+    ASSERT_TRUE(player->waitForOverlay());
     Sleep(800);
     e2e::screenshot("journey-overlay", RECT{0, 0, 300, 300});
     {
@@ -99,9 +99,8 @@ TEST(Journey, FromFirstStartToTheOverlayAndBack) {
     }
     e2e::pressKey(VK_ESCAPE);
     ASSERT_TRUE(player->waitForExit(5000));
-    HWND restarted = nullptr;
-    ASSERT_TRUE(
-        e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player->processId())) != nullptr; }, 20000));
+    const HWND restarted = e2e::restartedPlayerWindow(player->processId());
+    ASSERT_TRUE(restarted != nullptr);
     EXPECT_TRUE(GetWindowLongA(restarted, GWL_STYLE) & WS_CAPTION);
     e2e::endProcessOf(restarted);
 }

@@ -129,7 +129,7 @@ TEST(GameOverlay, LeavesOnlyTheRedSongNamesAndKeepsTheKeys) {
                                                               e2e::songsFolder() + "row2.mp3"}));
     e2e::Player player(folder);
     player.click(platform::button(17));
-    ASSERT_TRUE(e2e::waitUntil([&] { return !(GetWindowLongA(player.window(), GWL_STYLE) & WS_CAPTION); }));
+    ASSERT_TRUE(player.waitForOverlay());
     Sleep(800);
 
     RECT area{};
@@ -175,9 +175,8 @@ TEST(GameOverlay, LeavesOnlyTheRedSongNamesAndKeepsTheKeys) {
 
     e2e::pressKey(VK_ESCAPE);
     ASSERT_TRUE(player.waitForExit(5000));
-    HWND restarted = nullptr;
-    ASSERT_TRUE(
-        e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player.processId())) != nullptr; }, 20000));
+    const HWND restarted = e2e::restartedPlayerWindow(player.processId());
+    ASSERT_TRUE(restarted != nullptr);
     EXPECT_TRUE(GetWindowLongA(restarted, GWL_STYLE) & WS_CAPTION);  // the normal window again
     e2e::endProcessOf(restarted);
 }
@@ -195,7 +194,7 @@ TEST(OverlayInAGame, NeverTakesTheFocusAndComesBackAboveATopMostWindow) {
     Game game;
     // The user clicks 游戏, which brings our window up; then the game has the focus again.
     player->click(platform::button(17));
-    ASSERT_TRUE(e2e::waitUntil([&] { return !(GetWindowLongA(player->window(), GWL_STYLE) & WS_CAPTION); }));
+    ASSERT_TRUE(player->waitForOverlay());
     EXPECT_TRUE(e2e::waitUntil([&] { return GetForegroundWindow() == game.window(); }, 2000))
         << GetForegroundWindow() << " " << player->window() << " " << game.window();
     Sleep(500);
@@ -226,9 +225,8 @@ TEST(OverlayInAGame, NeverTakesTheFocusAndComesBackAboveATopMostWindow) {
     }
     e2e::pressKey(VK_ESCAPE);  // Esc still restarts
     ASSERT_TRUE(player->waitForExit(5000));
-    HWND restarted = nullptr;
-    ASSERT_TRUE(e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player->processId())) != nullptr; },
-                               20000));
+    const HWND restarted = e2e::restartedPlayerWindow(player->processId());
+    ASSERT_TRUE(restarted != nullptr);
     e2e::endProcessOf(restarted);
 }
 
@@ -238,7 +236,7 @@ TEST(OverlayInAGame, MarksThePlayingSongAndShowsKeyNamesWhenAsked) {
     e2e::chooseFromWindowMenu(e2e::WindowMenuItem::OverlayKeys);
     EXPECT_EQ(e2e::readFile(folder + "jukebox.ini"), "[overlay]\r\nkeys=1\r\n");
     player->click(platform::button(17));
-    ASSERT_TRUE(e2e::waitUntil([&] { return !(GetWindowLongA(player->window(), GWL_STYLE) & WS_CAPTION); }));
+    ASSERT_TRUE(player->waitForOverlay());
     Sleep(500);
     EXPECT_EQ(player->text(platform::songLabel(1)), "F5 tone8s.mp3");
     EXPECT_EQ(player->text(platform::songLabel(3)), "F7 long3s.mp3");

@@ -4,6 +4,7 @@
 
 #include "platform/sim/profile_text.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/test_folder.h"
 #include "tests/shared/profile_cases.h"
 
 namespace {
@@ -107,7 +108,7 @@ std::string pack(const std::string& name, const std::vector<int>& keys) {
 
 class Packs : public ::testing::Test {
 protected:
-    std::string folder = e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string folder = e2e::testFolder();
 };
 
 TEST_F(Packs, StartUpLoadsAndArmsTheFirstPack) {

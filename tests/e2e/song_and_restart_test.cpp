@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/test_folder.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using platform::editBox;
 
 class SongAndRestart : public ::testing::Test {
 protected:
-    std::string folder = e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string folder = e2e::testFolder();
     e2e::Player player{folder};
 };
 
@@ -42,9 +43,8 @@ TEST_F(SongAndRestart, EscRestartsTheProgramThroughTheBatch) {
     ASSERT_TRUE(e2e::fileExists(batch));
     EXPECT_EQ(e2e::readFile(batch),
               "@echo off \r\n@ping 127.0.0.1 -n 2 >nul\r\nstart \"\" \"player.exe\"\r\ndel Restart.bat");
-    HWND restarted = nullptr;
-    ASSERT_TRUE(e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player.processId())) != nullptr; },
-                               20000));
+    const HWND restarted = e2e::restartedPlayerWindow(player.processId());
+    ASSERT_TRUE(restarted != nullptr);
     std::printf("restart: old window gone to new window shown in %lu ms\n", GetTickCount() - gone);
     EXPECT_TRUE(e2e::waitUntil([&] { return !e2e::fileExists(batch); }, 10000));
     e2e::endProcessOf(restarted);
@@ -55,9 +55,8 @@ TEST_F(SongAndRestart, EscRestartsAlsoWhileTheKeysAreReleased) {
     ASSERT_TRUE(e2e::waitUntil([&] { return player.text(button(14)) == cp936("启动"); }));
     e2e::pressKey(VK_ESCAPE);
     ASSERT_TRUE(player.waitForExit(5000));
-    HWND restarted = nullptr;
-    ASSERT_TRUE(e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player.processId())) != nullptr; },
-                               20000));
+    const HWND restarted = e2e::restartedPlayerWindow(player.processId());
+    ASSERT_TRUE(restarted != nullptr);
     e2e::endProcessOf(restarted);
 }
 
@@ -66,9 +65,8 @@ TEST(RestartFromAnOddFolder, WorksWithBlanksAndChineseInThePath) {
     e2e::Player player(folder);
     e2e::pressKey(VK_ESCAPE);
     ASSERT_TRUE(player.waitForExit(5000));
-    HWND restarted = nullptr;
-    ASSERT_TRUE(
-        e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player.processId())) != nullptr; }, 20000));
+    const HWND restarted = e2e::restartedPlayerWindow(player.processId());
+    ASSERT_TRUE(restarted != nullptr);
     e2e::endProcessOf(restarted);
     EXPECT_TRUE(e2e::waitUntil([&] { return !e2e::fileExists(folder + "Restart.bat"); }, 10000));
 }

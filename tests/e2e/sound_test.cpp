@@ -7,6 +7,7 @@
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
 #include "tests/e2e/sound.h"
+#include "tests/e2e/test_folder.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using e2e::ToneRun;
 // Starts the program with a pack whose row k is on F(k + 4) and sings songs[k - 1]
 // (a name in the songs folder; empty for no song).
 std::unique_ptr<e2e::Player> startWithSongs(const std::vector<std::string>& songs) {
-    const std::string folder = e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const std::string folder = e2e::testFolder();
     std::vector<std::string> paths;
     for (const auto& song : songs) paths.push_back(song.empty() ? "" : e2e::songsFolder() + song);
     e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("Test", paths));

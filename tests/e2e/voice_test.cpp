@@ -6,6 +6,7 @@
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
 #include "tests/e2e/sound.h"
+#include "tests/e2e/test_folder.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ std::unique_ptr<e2e::Player> startPlayer(const std::string& folder, const std::s
     return std::make_unique<e2e::Player>(folder);
 }
 
-std::string testFolder() {
-    return e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-}
-
 bool keyDown(WORD key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 // The entry of a device in the 输出设备 and 语音输出 submenus: after 默认设备 or 无,
@@ -40,7 +37,7 @@ int deviceEntry(const std::string& name) {
 }
 
 TEST(VoiceOutput, ChosenInTheMenuBothDevicesHearTheSongTheVoiceAtItsVolumeAndACutStopsBoth) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     auto player = startPlayer(folder);
     ASSERT_GT(deviceEntry("Out: headset"), 0);
     ASSERT_GT(deviceEntry("Out: cable"), 0);
@@ -75,14 +72,13 @@ TEST(VoiceOutput, ChosenInTheMenuBothDevicesHearTheSongTheVoiceAtItsVolumeAndACu
 }
 
 TEST(VoiceOutput, AChoiceSurvivesTheRestartAndAMissingDeviceFallsBackUntilAnotherIsChosen) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     const std::string ini = "[sound]\r\ndevice=Out: unplugged\r\nvoice=Out: cable\r\nvoiceVolume=25\r\n";
     auto player = startPlayer(folder, ini);
     e2e::pressKey(VK_ESCAPE);  // the restart reads the file again
     ASSERT_TRUE(player->waitForExit(5000));
-    HWND restarted = nullptr;
-    ASSERT_TRUE(e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player->processId())) != nullptr; },
-                               20000));
+    const HWND restarted = e2e::restartedPlayerWindow(player->processId());
+    ASSERT_TRUE(restarted != nullptr);
     e2e::bringDesktopToFront();
     e2e::SoundCapture speakers, cable("JUKEBOX_CABLE_FILE");
     e2e::pressKey(VK_F5);
@@ -95,7 +91,7 @@ TEST(VoiceOutput, AChoiceSurvivesTheRestartAndAMissingDeviceFallsBackUntilAnothe
 }
 
 TEST(PushToTalk, IsDownWhileASongPlaysAndUpAfterwardsHoweverItEnds) {
-    auto player = startPlayer(testFolder(), "[sound]\r\npushToTalk=" + std::to_string(kPushToTalk) + "\r\n");
+    auto player = startPlayer(e2e::testFolder(), "[sound]\r\npushToTalk=" + std::to_string(kPushToTalk) + "\r\n");
     e2e::bringDesktopToFront();
     ASSERT_FALSE(keyDown(kPushToTalk));
     e2e::pressKey(VK_F5);  // the 1-second song to its end
@@ -118,14 +114,13 @@ TEST(PushToTalk, IsDownWhileASongPlaysAndUpAfterwardsHoweverItEnds) {
     e2e::pressKey(VK_ESCAPE);
     ASSERT_TRUE(player->waitForExit(5000));
     EXPECT_FALSE(keyDown(kPushToTalk));
-    HWND restarted = nullptr;
-    ASSERT_TRUE(e2e::waitUntil([&] { return (restarted = e2e::otherPlayerWindow(player->processId())) != nullptr; },
-                               20000));
+    const HWND restarted = e2e::restartedPlayerWindow(player->processId());
+    ASSERT_TRUE(restarted != nullptr);
     e2e::endProcessOf(restarted);
 }
 
 TEST(PushToTalk, IsSetFromTheMenuByTheNextKeyAndTheClosedWindowLetsItUp) {
-    const std::string folder = testFolder();
+    const std::string folder = e2e::testFolder();
     auto player = startPlayer(folder);
     e2e::chooseFromWindowMenu(WindowMenuItem::PushToTalk, 1);  // 无, 设置…
     EXPECT_EQ(player->text(player->window()), e2e::cp936("按下一个键作为按住说话键"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/test_folder.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::vector<Expected> roster() {
 
 class Window : public ::testing::Test {
 protected:
-    e2e::Player player{e2e::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+    e2e::Player player{e2e::testFolder()};
 };
 
 TEST_F(Window, OpensCentredTopMostWithAFixedFrame) {
