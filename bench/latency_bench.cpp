@@ -1,10 +1,10 @@
 // Key to sound, as a player meets it: a key pressed with SendInput while
 // another program has the focus, up to the first loud sample that Wine's
-// sound output writes into the sink file. The floor is floor_player.exe, a
+// sound output plays into the default sink, as recorded from its monitor. The floor is floor_player.exe, a
 // ready buffer written to a device opened at start, measured in the same run.
-// Also the silent gaps in 8 s of a tone while twice as many busy threads as
+// Also the silent gaps in 24 s of a tone while twice as many busy threads as
 // cores load the machine, for the player and for the one-buffer program.
-// Usage (from the build folder, under Wine with the sink of tests/e2e/wine_env.sh):
+// Usage (from the build folder, under Wine with the sound system of tests/e2e/wine_env.sh):
 //     latency_bench ROUNDS
 #include <windows.h>
 
@@ -27,6 +27,7 @@ using bench::now;
 constexpr int kLoud = 2000;      // a sample this loud is sound, not silence or dither
 constexpr int kFrameBytes = 4;   // 16-bit stereo
 constexpr int kRate = 44100;
+constexpr int kGapSeconds = 24;
 
 // A sound sink file, named by an environment variable of tests/e2e/wine_env.sh.
 class Sink {
@@ -62,11 +63,15 @@ private:
     std::string path_;
 };
 
-// Presses the key and returns, for each sink, the milliseconds until a loud
-// sample lands in it; -1 when none came within two seconds.
+// Presses the key and returns, for each sink, the milliseconds of the sink's
+// own timeline from the press to the first loud sample; -1 when none came
+// within two seconds. The recording grows with the sink's clock, so a sample's
+// place in it is when the sink played it; the press is placed where the
+// recording stood then, which counts the recorder's own delay in every figure.
 std::vector<double> keyToSound(WORD key, const std::vector<Sink>& sinks = {Sink()}) {
-    std::vector<long long> scanned;
-    for (const Sink& sink : sinks) scanned.push_back(sink.size());
+    std::vector<long long> pressedAt, scanned;
+    for (const Sink& sink : sinks) pressedAt.push_back(sink.size());
+    scanned = pressedAt;
     std::vector<double> times(sinks.size(), -1);
     const LONGLONG pressed = now();
     e2e::pressKey(key);
@@ -75,9 +80,11 @@ std::vector<double> keyToSound(WORD key, const std::vector<Sink>& sinks = {Sink(
         for (std::size_t i = 0; i < sinks.size(); ++i) {
             const long long size = sinks[i].size();
             if (times[i] >= 0 || size <= scanned[i]) continue;
-            for (short sample : sinks[i].samples(scanned[i]))
-                if (sample > kLoud || sample < -kLoud) {
-                    times[i] = milliseconds(now() - pressed);
+            const std::vector<short> left = sinks[i].samples(scanned[i]);
+            for (std::size_t j = 0; j < left.size(); ++j)
+                if (left[j] > kLoud || left[j] < -kLoud) {
+                    const long long frames = (scanned[i] - pressedAt[i]) / kFrameBytes + static_cast<long long>(j);
+                    times[i] = 1000.0 * static_cast<double>(frames) / kRate;
                     --waiting;
                     break;
                 }
@@ -197,7 +204,7 @@ void report(const char* what, const std::vector<double>& times, double floor) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
     std::vector<double> floorTimes, firstTimes, laterTimes, otherFormatTimes, withVoiceTimes, voiceLag;
     {
         Floor floor(1);
@@ -229,7 +236,7 @@ int main(int argc, char** argv) {
         }
     }
     {  // the same song also into a virtual cable at half its loudness
-        auto player = startPlayer("latency-voice", "tone1s-mono.mp3", "", "[sound]\r\nvoice=Out: cable\r\nvoiceVolume=50\r\n");
+        auto player = startPlayer("latency-voice", "tone1s-mono.mp3", "", "[sound]\r\nvoice=CABLE Input (VB-Audio Virtual Cable)\r\nvoiceVolume=50\r\n");
         const std::vector<Sink> sinks = {Sink(), Sink("JUKEBOX_CABLE_FILE")};
         keyToSound(VK_F1, sinks);
         Sleep(1500);
@@ -251,17 +258,17 @@ int main(int argc, char** argv) {
 
     Gaps player, oneBuffer;
     {
-        auto p = startPlayer("gaps", "tone8s.mp3");
-        player = gapsUnderLoad(VK_F1, 8);
+        auto p = startPlayer("gaps", "tone24s.mp3");
+        player = gapsUnderLoad(VK_F1, kGapSeconds);
     }
     {
-        Floor floorPlayer(8);
+        Floor floorPlayer(kGapSeconds);
         e2e::bringDesktopToFront();
-        oneBuffer = gapsUnderLoad(VK_F1, 8);
+        oneBuffer = gapsUnderLoad(VK_F1, kGapSeconds);
     }
     SYSTEM_INFO info;
     GetSystemInfo(&info);
-    std::printf("silent gaps of 5 ms or more in 8 s of a tone, %lu busy threads on %lu cores:\n",
+    std::printf("silent gaps of 5 ms or more in %d s of a tone, %lu busy threads on %lu cores:\n", kGapSeconds,
                 2 * info.dwNumberOfProcessors, info.dwNumberOfProcessors);
     std::printf("  player:             %d gaps, %d ms\n", player.count, player.milliseconds);
     std::printf("  one ready buffer:   %d gaps, %d ms\n", oneBuffer.count, oneBuffer.milliseconds);

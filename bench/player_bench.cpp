@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/timing.h"
+#include "platform/win32/audio_endpoint.h"
 #include "platform/win32/mp3_player.h"
 
 namespace {
@@ -80,8 +81,7 @@ int main(int argc, char** argv) {
     std::printf("long / short: %.2f\n", shortMedian > 0 ? longMedian / shortMedian : 0.0);
     std::printf("a new play holds the calling (GUI) thread: median %.3f ms, max %.3f ms\n", median(held),
                 *std::max_element(held.begin(), held.end()));
-    std::printf("output queue: %d buffers x %d ms = %d ms\n", Mp3Player::kBuffers, Mp3Player::kBufferMilliseconds,
-                Mp3Player::kBuffers * Mp3Player::kBufferMilliseconds);
+    std::printf("output queue: %d ms\n", platform::win32::AudioEndpoint::kQueueMilliseconds);
 
     player.stop();
     Sleep(500);

@@ -4,11 +4,13 @@
 // device only, no voice output, no push-to-talk key.
 #include <string>
 
+#include "platform/output_devices.h"
+
 namespace model {
 
 struct Settings {
-    std::string device;     // the output device by name; empty: the system's default
-    std::string voice;      // the voice output by name; empty: none
+    platform::DeviceChoice device;  // the output device; empty: the system's default
+    platform::DeviceChoice voice;   // the voice output; empty: none
     int voiceVolume = 100;  // percent
     int pushToTalk = 0;     // virtual-key code; 0: none
     bool overlayKeys = false;       // the overlay puts each row's key before its song

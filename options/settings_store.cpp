@@ -8,7 +8,9 @@ namespace {
 constexpr char kFileName[] = "\\jukebox.ini";
 constexpr char kSound[] = "sound";
 constexpr char kDevice[] = "device";
+constexpr char kDeviceId[] = "deviceId";
 constexpr char kVoice[] = "voice";
+constexpr char kVoiceId[] = "voiceId";
 constexpr char kVoiceVolume[] = "voiceVolume";
 constexpr char kPushToTalk[] = "pushToTalk";
 constexpr char kOverlay[] = "overlay";
@@ -35,8 +37,8 @@ model::Settings readSettings(platform::Platform& platform) {
     const std::string path = settingsFilePath(platform);
     const auto read = [&](const char* key) { return platform.getProfileString(kSound, key, kValueBuffer, path); };
     model::Settings settings;
-    settings.device = read(kDevice);
-    settings.voice = read(kVoice);
+    settings.device = {read(kDeviceId), read(kDevice)};
+    settings.voice = {read(kVoiceId), read(kVoice)};
     if (const auto volume = number(read(kVoiceVolume)); volume && *volume <= 100) settings.voiceVolume = *volume;
     if (const auto key = number(read(kPushToTalk)); key && *key > 0 && *key < 255) settings.pushToTalk = *key;
     settings.overlayKeys = platform.getProfileString(kOverlay, kKeys, kValueBuffer, path) == "1";
@@ -49,8 +51,11 @@ void writeSettings(platform::Platform& platform, const model::Settings& before, 
     const auto write = [&](const char* key, const std::string& value, const char* section = kSound) {
         platform.writeProfileString(section, key, value, path);
     };
-    if (now.device != before.device) write(kDevice, now.device);
-    if (now.voice != before.voice) write(kVoice, now.voice);
+    // The name first: a file written before identifiers were kept finds the device by it.
+    if (now.device.name != before.device.name) write(kDevice, now.device.name);
+    if (now.device.id != before.device.id) write(kDeviceId, now.device.id);
+    if (now.voice.name != before.voice.name) write(kVoice, now.voice.name);
+    if (now.voice.id != before.voice.id) write(kVoiceId, now.voice.id);
     if (now.voiceVolume != before.voiceVolume) write(kVoiceVolume, std::to_string(now.voiceVolume));
     if (now.pushToTalk != before.pushToTalk) write(kPushToTalk, std::to_string(now.pushToTalk));
     if (now.overlayKeys != before.overlayKeys) write(kKeys, now.overlayKeys ? "1" : "0", kOverlay);

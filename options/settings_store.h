@@ -1,7 +1,8 @@
 #pragma once
 // jukebox.ini beside the program, in code page 936, through the profile
 // functions. pz.ini is never touched: each of its sections is a music pack.
-//     [sound]    device=NAME  voice=NAME  voiceVolume=PERCENT  pushToTalk=KEYCODE
+//     [sound]    device=NAME  deviceId=ENDPOINT  voice=NAME  voiceId=ENDPOINT
+//                voiceVolume=PERCENT  pushToTalk=KEYCODE
 //     [overlay]  keys=1
 //     [keys]     escOnlyInOverlay=1
 #include <string>

@@ -25,19 +25,23 @@ platform::MenuItem choice(std::string text, int command, bool checked) {
 
 // 默认设备 or 无, each device, and a saved one that is missing.
 platform::MenuItem deviceMenu(const char* title, const char* none, int noneCommand, int savedCommand, int first,
-                              const std::string& chosen, const std::vector<std::string>& devices) {
+                              const platform::DeviceChoice& chosen, const std::vector<platform::OutputDevice>& devices) {
     platform::MenuItem menu{title, 0, false, {}};
     menu.items.push_back(choice(none, noneCommand, chosen.empty()));
-    for (std::size_t i = 0; i < devices.size(); ++i)
-        menu.items.push_back(choice(devices[i], first + static_cast<int>(i), devices[i] == chosen));
-    const bool listed = std::find(devices.begin(), devices.end(), chosen) != devices.end();
-    if (!chosen.empty() && !listed) menu.items.push_back(choice(chosen + texts::kNotConnected, savedCommand, true));
+    const int at = platform::findDevice(devices, chosen);
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const std::string& name = devices[i].name;
+        menu.items.push_back(choice(devices[i].connected ? name : name + texts::kNotConnected,
+                                    first + static_cast<int>(i), at == static_cast<int>(i)));
+    }
+    if (!chosen.empty() && at < 0) menu.items.push_back(choice(chosen.name + texts::kNotConnected, savedCommand, true));
     return menu;
 }
 
 }  // namespace
 
-std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& settings, std::vector<std::string> devices) {
+std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& settings,
+                                                  std::vector<platform::OutputDevice> devices) {
     if (devices.size() > kMaxDevices) devices.resize(kMaxDevices);
     devices_ = std::move(devices);
     std::vector<platform::MenuItem> menu;
@@ -62,19 +66,19 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
 WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& current) const {
     Choice result{Choice::NewSettings, current};
     model::Settings& s = result.settings;
-    const auto device = [&](int first) -> const std::string* {
+    const auto device = [&](int first) -> const platform::OutputDevice* {
         const int index = command - first;
         return index >= 0 && index < static_cast<int>(devices_.size()) ? &devices_[static_cast<std::size_t>(index)]
                                                                         : nullptr;
     };
     if (command == kDefaultDevice) {
-        s.device.clear();
-    } else if (const std::string* name = device(kFirstDevice)) {
-        s.device = *name;
+        s.device = {};
+    } else if (const platform::OutputDevice* chosen = device(kFirstDevice)) {
+        s.device = {chosen->id, chosen->name};
     } else if (command == kNoVoice) {
-        s.voice.clear();
-    } else if (const std::string* voice = device(kFirstVoice)) {
-        s.voice = *voice;
+        s.voice = {};
+    } else if (const platform::OutputDevice* voice = device(kFirstVoice)) {
+        s.voice = {voice->id, voice->name};
     } else if (std::find(std::begin(kVolumes), std::end(kVolumes), command - kVolume) != std::end(kVolumes)) {
         s.voiceVolume = command - kVolume;
     } else if (command == kNoPushToTalk) {

@@ -7,8 +7,10 @@
 //     按住说话键 ▸ 无, the key's code when one is set, 设置…
 //     悬浮层显示按键
 //     仅在悬浮层使用 Esc
-// A check mark shows each current choice; a saved device that is not there
-// is shown by its name and 未连接, checked, until another is chosen.
+// Devices are shown by their whole names. A check mark shows each current
+// choice, found by the device's identifier (by its name for older files); a
+// saved device that is not there, or failed and has not come back, is shown
+// by its name and 未连接, checked, until another is chosen.
 #include <string>
 #include <vector>
 
@@ -19,7 +21,7 @@ namespace options {
 
 class WindowMenu {
 public:
-    std::vector<platform::MenuItem> items(const model::Settings& settings, std::vector<std::string> devices);
+    std::vector<platform::MenuItem> items(const model::Settings& settings, std::vector<platform::OutputDevice> devices);
 
     // What a chosen command of the last menu asks for.
     struct Choice {
@@ -29,7 +31,7 @@ public:
     Choice choose(int command, const model::Settings& current) const;
 
 private:
-    std::vector<std::string> devices_;  // as listed when the menu last opened
+    std::vector<platform::OutputDevice> devices_;  // as listed when the menu last opened
 };
 
 }  // namespace options

@@ -11,6 +11,7 @@
 #include "platform/control_id.h"
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/output_devices.h"
 
 namespace platform {
 
@@ -186,13 +187,16 @@ public:
     // returns at once, with the number of this play (its ticket in the
     // sound notices). Files that are not playable MP3 files play nothing.
     virtual unsigned long playMp3(int count, const std::vector<std::string>& files) = 0;
-    // The sound output devices, by the names the system gives them, in its order.
-    virtual std::vector<std::string> outputDevices() = 0;
-    // Where songs play from the next one on: `device` (empty, or a name the
-    // system does not list: its default device), and, unless `voice` is
-    // empty or missing, at the same moment on `voice` at `voicePercent` of
-    // the loudness.
-    virtual void setSoundOutputs(const std::string& device, const std::string& voice, int voicePercent) = 0;
+    // The sound output devices the system lists now, in its order, each with
+    // its identifier and whole name; one that failed the player and has not
+    // come back is marked not connected.
+    virtual std::vector<OutputDevice> outputDevices() = 0;
+    // Where songs play from the next one on: `device` as findDevice finds it
+    // (none: the system's default device), and, unless `voice` is empty or
+    // not found, at the same moment on `voice` at `voicePercent` of the
+    // loudness. A device that goes is replaced by the default (a voice
+    // output: by none) until it is back, without a new choice.
+    virtual void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) = 0;
     // A synthetic key-down or key-up, for whatever program has the focus.
     // Keys left down this way are let up before the process ends.
     virtual void sendKey(int virtualKey, bool down) = 0;

@@ -4,10 +4,12 @@
 # silent gaps under load (latency_bench), the player's own figures
 # (player_bench), what an idle armed player costs (idle_bench, with top) and
 # the overlay's shaping (overlay_bench).
-# Usage: scripts/bench.sh [PRESSES] [IDLE_SECONDS]   (7 and 30 by default)
+# All sound goes to the tests' sound system (tests/e2e/wine_env.sh), whose
+# sinks play in real time.
+# Usage: scripts/bench.sh [PRESSES] [IDLE_SECONDS]   (9 and 30 by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-presses=${1:-7}
+presses=${1:-9}
 idle=${2:-30}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
@@ -32,9 +34,12 @@ wine idle_bench.exe "$idle" 2>/dev/null | while IFS= read -r line; do
     line=${line%$'\r'}
     set -- $line
     if [ "${1:-}" = measuring ]; then
+        shift 2
+        echo "$*"
         pids=$(pgrep -d, -f 'player.exe|wineserver')
-        top -b -n 2 -d $(($2 - 1)) -p "$pids" |
+        top -b -n 2 -d $((idle - 1)) -p "$pids" |
             awk '/^top -/{n++} n==2 && /player|wineserv/ {printf "    top: %-12s %s%% cpu\n", $12, $9}'
+        echo "    streams running on the sound system: $(pactl list sink-inputs | grep -c 'Corked: no')"
     else
         echo "$line"
     fi

@@ -19,11 +19,13 @@ done
 tone long 3 1000 44100 2
 lame --quiet -b 128 "$work/long.wav" "$out/long3s.mp3"
 
-# For the latency and gap benchmarks: 440 Hz, mono for a second, stereo for eight.
+# For the latency and gap benchmarks: 440 Hz, mono for a second, stereo for eight and for 24.
 tone tone1s-mono 1 440 44100 1
 lame --quiet -b 128 "$work/tone1s-mono.wav" "$out/tone1s-mono.mp3"
 tone tone8s 8 440 44100 2
 lame --quiet -b 128 "$work/tone8s.wav" "$out/tone8s.mp3"
+tone tone24s 24 440 44100 2
+lame --quiet -b 128 "$work/tone24s.wav" "$out/tone24s.mp3"
 
 tone cbr 2 440 44100 2
 lame --quiet -b 128 "$work/cbr.wav" "$out/cbr.mp3"

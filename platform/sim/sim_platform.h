@@ -40,7 +40,7 @@ public:
     void failCaptures(bool fail) { failCaptures_ = fail; }
     // Time passes: a song may end meanwhile (sim_keyboard.cpp).
     void advanceClock(unsigned milliseconds);
-    void setOutputDevices(std::vector<std::string> devices) { devices_ = std::move(devices); }
+    void setOutputDevices(std::vector<OutputDevice> devices) { devices_ = std::move(devices); }
     // The user opens the window's menu and sees its items; then chooses one.
     std::vector<MenuItem> openWindowMenu() { return events_ ? events_->windowMenu() : std::vector<MenuItem>{}; }
     void chooseMenu(int command) {

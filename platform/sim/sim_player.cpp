@@ -40,7 +40,7 @@ void SimSystem::notePlayer(bool newPlay) {
     heard_ = heard;
 }
 
-void SimSystem::setSoundOutputs(const std::string& device, const std::string& voice, int voicePercent) {
+void SimSystem::setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) {
     outputs_ = {device, voice, voicePercent};
 }
 

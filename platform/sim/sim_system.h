@@ -128,11 +128,11 @@ public:
     // sim_player.cpp: songs last their play time on the clock; the notices
     // come through the queue like the real player's.
     unsigned long playMp3(int count, const std::vector<std::string>& files) override;
-    std::vector<std::string> outputDevices() override { return devices_; }
-    void setSoundOutputs(const std::string& device, const std::string& voice, int voicePercent) override;
+    std::vector<OutputDevice> outputDevices() override { return devices_; }
+    void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
 
     struct Outputs {
-        std::string device, voice;
+        DeviceChoice device, voice;
         int voicePercent = 100;
     };
     struct StartedProgram {
@@ -243,7 +243,7 @@ protected:
     std::vector<double> lengths_;  // milliseconds of each file of the request; 0: it does not play
     unsigned playStarted_ = 0;
     bool heard_ = false;  // as the last notice told
-    std::vector<std::string> devices_ = {"Out: default"};
+    std::vector<OutputDevice> devices_ = {{"{0.0.0.00000000}.{default}", "Out: default", true}};
     Outputs outputs_;
 
 private:

@@ -39,10 +39,11 @@ struct Mp3Player::Channel {
     unsigned long generation = 0;
     bool quit = false;
     struct Outputs {
-        std::string device, voice;
+        DeviceChoice device, voice;
         int voicePercent = 100;
         unsigned long version = 0;
     } outputs;
+    std::vector<std::string> lostDevices;  // as the player's thread last saw them
     HWND notified = nullptr;
     UINT startedMessage = 0, stoppedMessage = 0;
     LONGLONG requested = 0;
@@ -66,6 +67,11 @@ struct Mp3Player::Channel {
         LeaveCriticalSection(&lock);
         if (window) PostMessageA(window, message, of, 0);
     }
+    void noteLostDevices(const std::vector<std::string>& lost) {
+        EnterCriticalSection(&lock);
+        lostDevices = lost;
+        LeaveCriticalSection(&lock);
+    }
     void nothingPlays() {
         EnterCriticalSection(&lock);
         const HWND window = notified;
@@ -79,11 +85,19 @@ namespace {
 
 using Channel = Mp3Player::Channel;
 
-enum class Outcome { Played, Unplayable, Replaced };
+enum class Outcome { Played, Unplayable, Replaced, DeviceLost };
 
-// Buffers queued before the device's stream starts: a stream that starts
-// with less waits for more before the system plays any of it.
-constexpr int kStartBuffers = 4;
+// Frames queued before the stream starts: enough for the first periods,
+// little enough that the first sound is not kept waiting for the rest.
+constexpr std::uint32_t kStartFrames = pcm::kDeviceRate * 20 / 1000;
+// The longest a wait on the player's thread lasts; the device signals every
+// period (about 10 ms) while it plays.
+constexpr DWORD kWaitLimit = 100;
+// A playing device that takes nothing for this long has gone.
+constexpr DWORD kStallLimit = 500;
+// While a chosen device is missing, it is looked for again this often.
+constexpr DWORD kMissingRetry = 1000;
+constexpr DWORD kIdleWaitLimit = 10000;
 
 // A song file that runs dry as soon as a newer request has come, so that no
 // file, however large or endless, holds up the next press.
@@ -130,21 +144,20 @@ private:
 };
 
 // One request on the player's thread; it ends when the request has been
-// played or a newer one has come.
+// played, a newer one has come, or the device the user hears has gone.
 class Playback {
 public:
-    Playback(Channel& channel, unsigned long generation, SoundOutputs& device, Decoders& decoders)
-        : channel_(channel), generation_(generation), device_(device), decoders_(decoders) {}
+    Playback(Channel& channel, unsigned long generation, SoundOutputs& outputs, Decoders& decoders)
+        : channel_(channel), generation_(generation), outputs_(outputs), decoders_(decoders) {}
 
-    // Whether a newer request cut it short.
-    bool play(const mp3::PlayRequest& request) {
+    Outcome play(const mp3::PlayRequest& request) {
         mp3::Playlist playlist(request);
         while (const std::string* file = playlist.next()) {
             const Outcome outcome = playFile(*file);
-            if (outcome == Outcome::Replaced) return true;
+            if (outcome == Outcome::Replaced || outcome == Outcome::DeviceLost) return outcome;
             playlist.played(outcome == Outcome::Played);
         }
-        return false;
+        return Outcome::Played;
     }
     bool heard() const { return heard_; }
 
@@ -157,22 +170,25 @@ private:
         mp3::FrameReader reader(source);
         const bool opened = reader.open();
         if (replaced()) return Outcome::Replaced;
-        if (!opened || !device_.ready()) return Outcome::Unplayable;
+        if (!opened || !outputs_.ready()) return Outcome::Unplayable;
         AcmDecoder* decoder = decoders_.ready(reader.format());
         if (!decoder) return Outcome::Unplayable;
         pcm::SongWindow window(reader.gapless().skip, reader.gapless().length, reader.format().channels);
         pcm::ToDeviceFormat toDevice(reader.format().sampleRate, reader.format().channels);
 
         std::vector<std::uint8_t> frame;
-        std::vector<std::int16_t> decoded, song, out;  // out: in the device's format, not yet queued
-        bool streamEnded = false, heard = false;
-        int held = 0;  // buffers written before the stream starts
-        device_.hold();
+        std::vector<std::int16_t> decoded, song, out;  // out: in the device's format, not yet written
+        bool streamEnded = false, wrote = false;
+        outputs_.hold();
+        std::uint64_t written = 0, lastPlayed = 0;
+        DWORD lastProgress = GetTickCount();
         for (;;) {
-            // Every free buffer filled: the first goes out as soon as it is full.
-            while (WAVEHDR* buffer = device_.freeBuffer()) {
-                if (replaced()) return Outcome::Replaced;
-                while (out.size() < WaveDevice::bufferSamples() && !streamEnded) {
+            if (replaced()) return Outcome::Replaced;
+            // As much as the device takes; before the start, only the start.
+            std::uint32_t room = outputs_.room();
+            if (!outputs_.started()) room = std::min(room, kStartFrames);
+            while (room > 0) {
+                while (out.size() < std::size_t{room} * pcm::kDeviceChannels && !streamEnded) {
                     if (window.over() || !reader.next(frame)) {
                         streamEnded = true;
                         break;
@@ -183,42 +199,61 @@ private:
                     window.pass(decoded.data(), decoded.size(), song);
                     toDevice.convert(song.data(), song.size(), out);
                 }
-                const std::size_t count = std::min(out.size(), WaveDevice::bufferSamples());
-                if (count == 0) break;
-                device_.write(*buffer, out.data(), count);
-                out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count));
-                if (held >= 0 && ++held == kStartBuffers) start(held);
-                heard = true;
+                const auto frames =
+                    static_cast<std::uint32_t>(std::min<std::size_t>(room, out.size() / pcm::kDeviceChannels));
+                if (frames == 0) break;
+                outputs_.write(out.data(), frames);
+                written += frames;
+                out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(frames * pcm::kDeviceChannels));
+                room -= frames;
+                wrote = true;
             }
-            if (held > 0) start(held);  // a song shorter than the start
             if (replaced()) return Outcome::Replaced;
-            if (streamEnded && out.empty() && device_.allPlayed())
-                return heard ? Outcome::Played : Outcome::Unplayable;
-            HANDLE waits[2] = {channel_.wake, device_.bufferPlayed()};
-            if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0)
+            if (outputs_.mainLost()) return Outcome::DeviceLost;
+            if (wrote && !outputs_.started()) {
+                start();
+                continue;  // the rest of the queue at once
+            }
+            const std::uint32_t queued = outputs_.queued();
+            if (outputs_.mainLost()) return Outcome::DeviceLost;
+            if (streamEnded && out.empty() && queued == 0) return wrote ? Outcome::Played : Outcome::Unplayable;
+            // A device that stops taking sound without a word has gone as well.
+            const std::uint64_t played = written - queued;
+            if (played != lastPlayed || queued == 0) lastProgress = GetTickCount();
+            lastPlayed = played;
+            if (GetTickCount() - lastProgress > kStallLimit) {
+                outputs_.abandonMain();
+                return Outcome::DeviceLost;
+            }
+            outputs_.keepVoice();
+            HANDLE waits[2] = {channel_.wake, outputs_.periodPassed()};
+            if (WaitForMultipleObjects(2, waits, FALSE, kWaitLimit) == WAIT_OBJECT_0)
                 SetEvent(channel_.wake);  // for the thread's loop, which takes the new request
         }
     }
 
-    void start(int& held) {
-        device_.release();
+    void start() {
+        outputs_.start();
         channel_.firstSamplesOut(generation_);
-        held = -1;
         heard_ = true;
     }
 
     bool heard_ = false;
     Channel& channel_;
     unsigned long generation_;
-    SoundOutputs& device_;
+    SoundOutputs& outputs_;
     Decoders& decoders_;
 };
 
 // MMCSS "Playback" where the system has it, else the highest priority of the
-// process: decoding must not wait behind a game's threads.
+// process: decoding must not wait behind a game's threads. avrt.dll comes from
+// the system folder only, never from the program's own.
 void runAsAudioThread() {
     using SetCharacteristics = HANDLE(WINAPI*)(LPCSTR, LPDWORD);
-    if (HMODULE avrt = LoadLibraryA("avrt.dll")) {
+    char system[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    const std::string avrtPath = length > 0 && length < MAX_PATH ? std::string(system, length) + "\\avrt.dll" : "";
+    if (HMODULE avrt = avrtPath.empty() ? nullptr : LoadLibraryA(avrtPath.c_str())) {
         const auto set = reinterpret_cast<SetCharacteristics>(
             reinterpret_cast<void (*)()>(GetProcAddress(avrt, "AvSetMmThreadCharacteristicsA")));
         DWORD task = 0;
@@ -238,12 +273,13 @@ DWORD WINAPI playerThread(void* parameter) {
         Decoders decoders;
         bool heard = false;  // since nothing played last
         for (;;) {
-            HANDLE events[2] = {channel.wake, channel.outputsEvent.get()};
-            const bool woken = WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0;
+            channel.noteLostDevices(outputs.lostDevices());
+            HANDLE events[3] = {channel.wake, channel.outputsEvent.get(), outputs.systemChanged()};
+            const DWORD woke = WaitForMultipleObjects(3, events, FALSE, outputs.missing() ? kMissingRetry : kIdleWaitLimit);
             EnterCriticalSection(&channel.lock);
             const bool quit = channel.quit;
             std::optional<mp3::PlayRequest> request;
-            if (woken) request.swap(channel.pending);
+            if (woke == WAIT_OBJECT_0) request.swap(channel.pending);
             const unsigned long generation = channel.generation;
             const Channel::Outputs chosen = channel.outputs;
             LeaveCriticalSection(&channel.lock);
@@ -251,16 +287,22 @@ DWORD WINAPI playerThread(void* parameter) {
             if (chosen.version != outputsChosen) {
                 outputs.choose(chosen.device, chosen.voice, chosen.voicePercent);
                 outputsChosen = chosen.version;
+            } else if (woke == WAIT_OBJECT_0 + 2) {
+                outputs.refresh(true);
+            } else if (woke == WAIT_TIMEOUT && outputs.missing()) {
+                outputs.refresh();
             }
-            if (!woken) continue;  // only other outputs chosen
-            outputs.silence();     // whatever played stops here
+            if (woke != WAIT_OBJECT_0) continue;
+            outputs.rest();  // whatever played stops here
             if (request) {
                 Playback playback(channel, generation, outputs, decoders);
-                const bool replaced = playback.play(*request);
+                const Outcome outcome = playback.play(*request);
                 heard |= playback.heard();
-                if (replaced) continue;
+                if (outcome == Outcome::Replaced) continue;
+                // A device that went mid-song: the next song plays where it can.
+                if (outcome == Outcome::DeviceLost) outputs.refresh();
             }
-            // Once nothing more plays, nothing runs: the stream is put to rest.
+            // Once nothing more plays, nothing runs.
             outputs.rest();
             if (heard) channel.nothingPlays();
             heard = false;
@@ -305,7 +347,7 @@ unsigned long Mp3Player::play(int count, const std::vector<std::string>& files) 
     return ticket;
 }
 
-void Mp3Player::setOutputs(const std::string& device, const std::string& voice, int voicePercent) {
+void Mp3Player::setOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) {
     if (!channel_) return;
     EnterCriticalSection(&channel_->lock);
     Channel::Outputs& outputs = channel_->outputs;
@@ -323,6 +365,14 @@ void Mp3Player::notify(HWND window, UINT started, UINT stopped) {
     channel_->startedMessage = started;
     channel_->stoppedMessage = stopped;
     LeaveCriticalSection(&channel_->lock);
+}
+
+std::vector<std::string> Mp3Player::lostDevices() const {
+    if (!channel_) return {};
+    EnterCriticalSection(&channel_->lock);
+    std::vector<std::string> lost = channel_->lostDevices;
+    LeaveCriticalSection(&channel_->lock);
+    return lost;
 }
 
 Mp3Player::Timing Mp3Player::timing() const {

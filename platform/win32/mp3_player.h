@@ -1,18 +1,19 @@
 #pragma once
-// Plays MP3 files on a thread of its own. The thread opens the sound device
+// Plays MP3 files on a thread of its own. The thread opens the sound devices
 // and the system's ACM MP3 codec as soon as the player is made, so that a
 // press finds both ready; it runs as an audio thread (MMCSS "Playback", or
-// time-critical priority), keeps a few hundred milliseconds decoded ahead of
-// the device, and stops the device's stream once a song has been heard to
-// its end, so an idle player costs nothing. The calling (GUI) thread hands a
-// request over and never waits: the device falls silent at once and the new
-// song starts from its first audible sample.
+// time-critical priority), keeps the device's queue full, and stops the
+// stream once a song has been heard to its end, so an idle player costs
+// nothing. Each wait on it has a limit: a device that goes mid-song ends that
+// song within a second, and the next plays on the system's default. The
+// calling (GUI) thread hands a request over and never waits: the device
+// falls silent at once and the new song starts from its first audible sample.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/win32/wave_device.h"
+#include "platform/output_devices.h"
 
 namespace platform {
 namespace win32 {
@@ -28,7 +29,9 @@ public:
     unsigned long play(int count, const std::vector<std::string>& files);
     void stop() { play(0, {}); }
     // Where the next songs play (SoundOutputs::choose).
-    void setOutputs(const std::string& device, const std::string& voice, int voicePercent);
+    void setOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent);
+    // Identifiers of listed devices that failed the player and have not come back.
+    std::vector<std::string> lostDevices() const;
     // The player posts `started` (wParam: the play's number) to `window`
     // when a song's first samples go out, and `stopped` when nothing plays
     // any more after something did.
@@ -41,9 +44,6 @@ public:
         LONGLONG firstSamples = 0;
     };
     Timing timing() const;
-
-    static constexpr int kBuffers = WaveDevice::kBuffers;
-    static constexpr int kBufferMilliseconds = WaveDevice::kBufferMilliseconds;
 
     struct Channel;
 

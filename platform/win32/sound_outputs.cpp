@@ -1,67 +1,141 @@
 #include "platform/win32/sound_outputs.h"
 
-#include "platform/output_devices.h"
+#include <algorithm>
+
 #include "platform/pcm/volume.h"
 
 namespace platform {
 namespace win32 {
+namespace {
 
-std::vector<std::string> SoundOutputs::deviceNames() {
-    std::vector<std::string> names;
-    const UINT count = waveOutGetNumDevs();
-    for (UINT i = 0; i < count; ++i) {
-        WAVEOUTCAPSA caps = {};
-        names.push_back(waveOutGetDevCapsA(i, &caps, sizeof caps) == MMSYSERR_NOERROR ? caps.szPname : "");
-    }
-    return names;
+constexpr DWORD kVoiceRetryMilliseconds = 1000;
+
+}  // namespace
+
+SoundOutputs::SoundOutputs()
+    : enumerator_(deviceEnumerator()),
+      changed_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+      watch_(enumerator_.get(), changed_.get()) {}
+
+void SoundOutputs::choose(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) {
+    device_ = device;
+    voice_ = voice;
+    voicePercent_ = voicePercent;
+    refresh();
 }
 
-void SoundOutputs::choose(const std::string& device, const std::string& voice, int voicePercent) {
-    const std::vector<std::string> names = deviceNames();
-    const int mainIndex = deviceIndex(names, device);
-    const UINT mainId = mainIndex < 0 ? WAVE_MAPPER : static_cast<UINT>(mainIndex);
-    const int voiceId = deviceIndex(names, voice);
-    voicePercent_ = voicePercent;
-    if (mainId != mainId_) main_.close();
-    if (voiceId != voiceId_) voice_.close();
-    mainId_ = mainId;
-    voiceId_ = voiceId;
-    ready();
+void SoundOutputs::refresh(bool systemChanged) {
+    const std::vector<OutputDevice> devices = listOutputDevices(enumerator_.get());
+    const int mainAt = findDevice(devices, device_);
+    const std::string mainWanted = mainAt >= 0 ? devices[static_cast<std::size_t>(mainAt)].id : std::string();
+    if (main_.lost() && !main_.id().empty()) noteLost(main_.id(), true);
+    const bool onWanted = main_.isOpen() && !main_.lost() && main_.id() == mainWanted;
+    mainWanted_ = mainWanted;
+    if (!onWanted || (systemChanged && mainWanted.empty())) openMain(mainWanted);
+
+    voiceMissing_ = false;
+    if (voice_.empty()) {
+        voiceOut_.close();
+        voiceWanted_.clear();
+        return;
+    }
+    const int voiceAt = findDevice(devices, voice_);
+    voiceWanted_ = voiceAt >= 0 ? devices[static_cast<std::size_t>(voiceAt)].id : std::string();
+    if (voiceOut_.lost() && !voiceOut_.id().empty()) noteLost(voiceOut_.id(), true);
+    if (voiceWanted_.empty()) {
+        voiceOut_.close();
+        voiceMissing_ = true;
+    } else if (!voiceOut_.isOpen() || voiceOut_.lost() || voiceOut_.id() != voiceWanted_) {
+        voiceMissing_ = !openVoice(voiceWanted_);
+    }
+}
+
+bool SoundOutputs::openMain(const std::string& id) {
+    if (main_.open(enumerator_.get(), id)) {
+        if (!id.empty()) noteLost(id, false);
+        return true;
+    }
+    if (id.empty()) return false;
+    noteLost(id, true);
+    return main_.open(enumerator_.get(), std::string());  // the system's default meanwhile
+}
+
+bool SoundOutputs::openVoice(const std::string& id) {
+    const bool opened = voiceOut_.open(enumerator_.get(), id);
+    noteLost(id, !opened);
+    return opened;
+}
+
+void SoundOutputs::noteLost(const std::string& id, bool lost) {
+    const auto at = std::find(lost_.begin(), lost_.end(), id);
+    if (lost && at == lost_.end()) lost_.push_back(id);
+    if (!lost && at != lost_.end()) lost_.erase(at);
+}
+
+bool SoundOutputs::missing() const {
+    const bool mainMissing = !device_.empty() && (mainWanted_.empty() || main_.id() != mainWanted_);
+    return mainMissing || voiceMissing_ || !main_.isOpen() || main_.lost();
 }
 
 bool SoundOutputs::ready() {
-    if (voiceId_ >= 0) voice_.ready(static_cast<UINT>(voiceId_));
-    return main_.ready(mainId_);
+    if (!main_.isOpen() || main_.lost()) refresh();
+    return main_.isOpen() && !main_.lost();
 }
 
 void SoundOutputs::hold() {
-    main_.hold();
-    voice_.hold();
+    main_.stop();
+    voiceOut_.stop();
+    follower_.reset();
 }
 
-void SoundOutputs::release() {
-    main_.release();
-    voice_.release();
+void SoundOutputs::start() {
+    main_.start();
+    voiceOut_.start();
 }
 
-void SoundOutputs::silence() {
-    main_.silence();
-    voice_.silence();
+void SoundOutputs::write(const std::int16_t* samples, std::uint32_t frames) {
+    const bool voice = voiceOut_.isOpen() && !voiceOut_.lost();
+    if (voice) follower_.observe(main_.queued(), voiceOut_.queued());
+    main_.write(samples, frames);
+    if (!voice) return;
+    scaled_.assign(samples, samples + std::size_t{frames} * 2);
+    pcm::scaleVolume(scaled_.data(), scaled_.size(), voicePercent_);
+    stretched_.clear();
+    follower_.stretch(scaled_.data(), frames, stretched_);
+    // A voice output with no room drops what it cannot take, never waits.
+    const std::uint32_t room = voiceOut_.room();
+    voiceOut_.write(stretched_.data(), std::min(room, static_cast<std::uint32_t>(stretched_.size() / 2)));
+    if (voiceOut_.lost()) {
+        noteLost(voiceOut_.id(), true);
+        voiceOut_.close();
+        voiceMissing_ = true;
+    }
+}
+
+void SoundOutputs::abandonMain() {
+    if (!main_.id().empty()) noteLost(main_.id(), true);
+    main_.close();
 }
 
 void SoundOutputs::rest() {
-    main_.rest();
-    voice_.rest();
+    main_.stop();
+    voiceOut_.stop();
 }
 
-void SoundOutputs::write(WAVEHDR& buffer, const std::int16_t* samples, std::size_t count) {
-    main_.write(buffer, samples, count);
-    if (voiceId_ < 0) return;
-    if (WAVEHDR* spare = voice_.freeBuffer()) {
-        scaled_.assign(samples, samples + count);
-        pcm::scaleVolume(scaled_.data(), scaled_.size(), voicePercent_);
-        voice_.write(*spare, scaled_.data(), scaled_.size());
-    }
+void SoundOutputs::keepVoice() {
+    if (!voiceMissing_ || GetTickCount() - lastVoiceTry_ < kVoiceRetryMilliseconds) return;
+    lastVoiceTry_ = GetTickCount();
+    const std::vector<OutputDevice> devices = listOutputDevices(enumerator_.get());
+    const int at = findDevice(devices, voice_);
+    if (at < 0 || !openVoice(devices[static_cast<std::size_t>(at)].id)) return;
+    voiceWanted_ = devices[static_cast<std::size_t>(at)].id;
+    voiceMissing_ = false;
+    follower_.reset();
+    if (!main_.started()) return;
+    // Behind what the user's device still holds, as far as that reaches.
+    const std::uint32_t behind = std::min(main_.queued(), voiceOut_.room());
+    voiceOut_.write(nullptr, behind);
+    voiceOut_.start();
 }
 
 }  // namespace win32

@@ -1,44 +1,81 @@
 #pragma once
 // Where songs play: the device the user hears, and a voice output (a virtual
-// audio cable a voice chat takes as its microphone) that gets every buffer
-// too, at its own loudness. Both are held and released together, so the two
-// copies start together; both are silenced together. The voice output never
-// holds up the one the user hears: a buffer it has no room for is dropped.
+// audio cable a voice chat takes as its microphone) that gets every chunk
+// too, at its own loudness, following the first device's clock. Devices are
+// found by what they are, again at every change: a chosen device that is
+// missing or fails plays on the system's default (a voice output: not at
+// all) until it can be opened again, which is tried every second while it
+// is missing and whenever the system reports a change. The voice output
+// never holds up the device the user hears, and its loss never stops it.
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/win32/wave_device.h"
+#include "platform/output_devices.h"
+#include "platform/pcm/drift_follower.h"
+#include "platform/win32/audio_devices.h"
+#include "platform/win32/audio_endpoint.h"
 
 namespace platform {
 namespace win32 {
 
 class SoundOutputs {
 public:
-    // The devices by the names the system gives them; a name it does not
-    // list means its default device, or no voice output.
-    void choose(const std::string& device, const std::string& voice, int voicePercent);
-    static std::vector<std::string> deviceNames();
+    SoundOutputs();
+
+    void choose(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent);
+    // Opens again what is not open where it should be. With `systemChanged`
+    // (the system reported a change) a stream on the default device is
+    // opened afresh too, since the default may now be another device.
+    void refresh(bool systemChanged = false);
+    // Whether a chosen device is not playing where it should: refresh() is
+    // then worth trying again after a while.
+    bool missing() const;
+    // Identifiers of listed devices that failed and have not come back.
+    const std::vector<std::string>& lostDevices() const { return lost_; }
+    // Signalled whenever the system reports a change of devices.
+    HANDLE systemChanged() const { return changed_.get(); }
 
     bool ready();
+    // A new song: both fall silent and wait for its first chunks.
     void hold();
-    void release();
-    void silence();
+    void start();
+    // Frames the user's device can take now.
+    std::uint32_t room() { return main_.room(); }
+    std::uint32_t queued() { return main_.queued(); }
+    void write(const std::int16_t* samples, std::uint32_t frames);
+    bool started() const { return main_.started(); }
+    // The user's device has gone, or stopped taking sound for `reason`.
+    bool mainLost() const { return main_.lost(); }
+    void abandonMain();
+    // Silence at once, and nothing runs until the next song.
     void rest();
-
-    WAVEHDR* freeBuffer() { return main_.freeBuffer(); }
-    void write(WAVEHDR& buffer, const std::int16_t* samples, std::size_t count);
-    bool allPlayed() const { return main_.allPlayed(); }
-    HANDLE bufferPlayed() const { return main_.bufferPlayed(); }
+    HANDLE periodPassed() const { return main_.periodPassed(); }
+    // Tries, at most once a second, to bring a missing voice output back in
+    // the middle of a song, in step with the user's device.
+    void keepVoice();
 
 private:
-    WaveDevice main_, voice_;
-    UINT mainId_ = WAVE_MAPPER;
-    int voiceId_ = -1;  // -1: none
+    bool openMain(const std::string& id);
+    bool openVoice(const std::string& id);
+    void noteLost(const std::string& id, bool lost);
+
+    ScopedCom com_;
+    ComRef<IMMDeviceEnumerator> enumerator_;
+    ScopedHandle changed_;
+    DeviceWatch watch_;
+    DeviceChoice device_, voice_;
     int voicePercent_ = 100;
-    std::vector<std::int16_t> scaled_;
+    AudioEndpoint main_, voiceOut_;
+    std::string mainWanted_;  // empty: the default
+    std::string voiceWanted_;  // empty: no voice output
+    bool voiceMissing_ = false;  // a voice output is chosen but not open
+    DWORD lastVoiceTry_ = 0;
+    std::vector<std::string> lost_;
+    pcm::DriftFollower follower_;
+    std::vector<std::int16_t> scaled_, stretched_;
 };
 
 }  // namespace win32

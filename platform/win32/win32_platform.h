@@ -105,8 +105,8 @@ public:
 
     // win32_sound.cpp: the player, its outputs and its notices.
     unsigned long playMp3(int count, const std::vector<std::string>& files) override;
-    std::vector<std::string> outputDevices() override;
-    void setSoundOutputs(const std::string& device, const std::string& voice, int voicePercent) override;
+    std::vector<OutputDevice> outputDevices() override;
+    void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
 
 
 private:

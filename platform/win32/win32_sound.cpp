@@ -1,5 +1,7 @@
 // The player, the output devices it plays on, and its notices.
-#include "platform/win32/sound_outputs.h"
+#include <algorithm>
+
+#include "platform/win32/audio_devices.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
@@ -9,9 +11,16 @@ unsigned long Win32Platform::playMp3(int count, const std::vector<std::string>& 
     return player_.play(count, files);
 }
 
-std::vector<std::string> Win32Platform::outputDevices() { return SoundOutputs::deviceNames(); }
+std::vector<OutputDevice> Win32Platform::outputDevices() {
+    const ScopedCom com;
+    std::vector<OutputDevice> devices = listOutputDevices(deviceEnumerator().get());
+    const std::vector<std::string> lost = player_.lostDevices();
+    for (OutputDevice& device : devices)
+        device.connected = std::find(lost.begin(), lost.end(), device.id) == lost.end();
+    return devices;
+}
 
-void Win32Platform::setSoundOutputs(const std::string& device, const std::string& voice, int voicePercent) {
+void Win32Platform::setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) {
     player_.setOutputs(device, voice, voicePercent);
 }
 

@@ -14,8 +14,18 @@ wine_env_start
 shots="$BUILD_DIR/e2e-work/screenshots"
 rm -rf "$shots"
 mkdir -p "$shots"
+# And the sound system's changes (NAME.request holding "plug|unplug|default SINK").
+sound_requests="$BUILD_DIR/e2e-work/sound-requests"
+rm -rf "$sound_requests"
+mkdir -p "$sound_requests"
 (
     while :; do
+        for request in "$sound_requests"/*.request; do
+            [ -e "$request" ] || continue
+            read -r what sink < "$request" || true
+            wine_env_sound "$what" "$sink" >/dev/null 2>&1 || true
+            rm -f "$request"
+        done
         for request in "$shots"/*.request; do
             [ -e "$request" ] || continue
             name="${request%.request}"

@@ -1,6 +1,6 @@
 # Sourced: a private Wine in a Chinese (code page 936) locale. Needs BUILD_DIR.
 # wine_env_start adds its own Xvfb display with a 1024x768 virtual desktop;
-# wine_env_capture_sound sends what Wine plays into a file.
+# wine_env_capture_sound starts a sound system whose sinks are recorded to files.
 export WINEPREFIX="$BUILD_DIR/wine/prefix"
 export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 export WINEDEBUG=-all
@@ -8,24 +8,71 @@ export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win32
 mkdir -p "$BUILD_DIR/wine"
 
-# Whatever Wine plays lands, as raw samples, in JUKEBOX_SOUND_FILE: appended
-# through a pipe, since every opening of the device would start a plain file
-# afresh. Two more output devices, "Out: cable" and "Out: headset" (a virtual
-# audio cable and a headset), land in JUKEBOX_CABLE_FILE and JUKEBOX_HEADSET_FILE.
+# The tests' own sound system: a PulseAudio server with null sinks, each of
+# which plays in real time like a sound card. Wine plays through it
+# (winepulse) and lists each sink by its description. What each sink plays is
+# recorded from its monitor, as raw samples (16 bits, two channels, 44.1 kHz)
+# that grow with the clock, into JUKEBOX_SOUND_FILE (the default sink,
+# "Speakers"), JUKEBOX_HEADSET_FILE ("Headset") and JUKEBOX_CABLE_FILE (a
+# virtual cable whose name is longer than waveOut's 31 characters).
+# wine_env_sound plug|unplug SINK and wine_env_sound default SINK change it
+# while programs run.
+declare -A WINE_ENV_SINKS=([speakers]="Speakers" [headset]="Headset"
+                           [cable]="CABLE Input (VB-Audio Virtual Cable)")
 wine_env_capture_sound() {
     export HOME="$BUILD_DIR/wine/home"
     mkdir -p "$HOME"
-    export JUKEBOX_SOUND_FILE="$BUILD_DIR/wine/sound.raw"
-    export JUKEBOX_CABLE_FILE="$BUILD_DIR/wine/cable.raw"
+    local pulse="$BUILD_DIR/wine/pulse"
+    rm -rf "$pulse"
+    mkdir -p "$pulse/runtime"
+    chmod 700 "$pulse/runtime"
+    export XDG_RUNTIME_DIR="$pulse/runtime" PULSE_SERVER="unix:$pulse/native" WINE_ENV_PULSE="$pulse"
+    export JUKEBOX_SOUND_FILE="$BUILD_DIR/wine/speakers.raw"
     export JUKEBOX_HEADSET_FILE="$BUILD_DIR/wine/headset.raw"
-    : > "$JUKEBOX_SOUND_FILE"
-    : > "$JUKEBOX_CABLE_FILE"
-    : > "$JUKEBOX_HEADSET_FILE"
-    cat > "$HOME/.asoundrc" <<ASOUND
-pcm.!default { type file slave.pcm "null" file "| cat >> '$JUKEBOX_SOUND_FILE'" format "raw" }
-pcm.cable { type file slave.pcm "null" file "| cat >> '$JUKEBOX_CABLE_FILE'" format "raw" }
-pcm.headset { type file slave.pcm "null" file "| cat >> '$JUKEBOX_HEADSET_FILE'" format "raw" }
-ASOUND
+    export JUKEBOX_CABLE_FILE="$BUILD_DIR/wine/cable.raw"
+    rm -f "$HOME/.asoundrc"
+    echo "load-module module-native-protocol-unix socket=$pulse/native auth-anonymous=1" > "$pulse/server.pa"
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disable-shm=yes \
+        -F "$pulse/server.pa" --log-target=file:"$pulse/log" >/dev/null 2>&1 &
+    WINE_ENV_PULSE_PID=$!
+    for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    local sink
+    for sink in speakers headset cable; do
+        : > "$BUILD_DIR/wine/$sink.raw"
+        wine_env_sound plug "$sink"
+    done
+    wine_env_sound default speakers
+}
+
+# plug SINK: the sink comes (back) and its recording goes on; unplug SINK: it
+# goes, with the streams on it; default SINK: the server's default.
+wine_env_sound() {
+    local what=$1 sink=$2 pulse=$WINE_ENV_PULSE
+    case "$what" in
+    plug)
+        [ -f "$pulse/$sink.module" ] && return 0
+        pactl load-module module-null-sink sink_name="$sink" rate=44100 format=s16le channels=2 \
+            "sink_properties=\"device.description='${WINE_ENV_SINKS[$sink]}'\"" > "$pulse/$sink.module"
+        parec -d "$sink.monitor" --raw --format=s16le --rate=44100 --channels=2 --latency-msec=10 \
+            >> "$BUILD_DIR/wine/$sink.raw" 2>/dev/null &
+        echo $! > "$pulse/$sink.recorder"
+        ;;
+    unplug)
+        [ -f "$pulse/$sink.module" ] || return 0
+        pactl unload-module "$(cat "$pulse/$sink.module")"
+        kill "$(cat "$pulse/$sink.recorder")" 2>/dev/null || true
+        rm -f "$pulse/$sink.module" "$pulse/$sink.recorder"
+        ;;
+    default) pactl set-default-sink "$sink" ;;
+    esac
+}
+
+wine_env_stop_sound() {
+    local recorder
+    for recorder in "$WINE_ENV_PULSE"/*.recorder; do
+        [ -e "$recorder" ] && kill "$(cat "$recorder")" 2>/dev/null
+    done
+    kill "${WINE_ENV_PULSE_PID:-}" 2>/dev/null || true
 }
 
 wine_env_start() {
@@ -39,7 +86,7 @@ wine_env_start() {
     wine_env_prepare
 }
 
-# Makes the prefix once: a virtual desktop, the extra output devices, and the
+# Makes the prefix once: a virtual desktop and the
 # Marlett font, which Wine does not load from its own font folder here, so
 # that title-bar buttons show their glyphs instead of "0 1 r".
 wine_env_prepare() {
@@ -50,12 +97,6 @@ wine_env_prepare() {
         wineserver -w
         touch "$WINEPREFIX/.jukebox-ready"
     fi
-    if [ ! -f "$WINEPREFIX/.jukebox-devices" ]; then
-        wine reg add 'HKCU\Software\Wine\Drivers\winealsa.drv' /v ALSAOutputDevices /t REG_MULTI_SZ \
-            /d 'cable\0headset' /f >/dev/null 2>&1
-        wineserver -w
-        touch "$WINEPREFIX/.jukebox-devices"
-    fi
     local fonts="$WINEPREFIX/drive_c/windows/Fonts"
     if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
         cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
@@ -64,5 +105,6 @@ wine_env_prepare() {
 
 wine_env_stop() {
     wineserver -k >/dev/null 2>&1 || true
+    [ -n "${WINE_ENV_PULSE:-}" ] && wine_env_stop_sound
     kill "$XVFB_PID" >/dev/null 2>&1 || true
 }

@@ -17,9 +17,15 @@ using platform::MenuItem;
 
 constexpr int kF9 = 120, kF10 = 121;
 
+// A device as the system lists it, with an identifier made from its name.
+platform::OutputDevice device(const std::string& name, bool connected = true) {
+    return {"{0.0.0.00000000}.{" + name + "}", name, connected};
+}
+platform::DeviceChoice chosen(const std::string& name) { return {device(name).id, name}; }
+
 class Options : public LoadedWindow {
 protected:
-    void SetUp() override { sim.setOutputDevices({"Out: default", "Out: cable", "Out: headset"}); }
+    void SetUp() override { sim.setOutputDevices({device("Out: default"), device("Out: cable"), device("Out: headset")}); }
     void place(const std::string& name, const std::string& bytes) {
         std::ofstream(sim.hostPath("C:\\Games\\Tool\\" + name), std::ios::binary) << bytes;
     }
@@ -44,9 +50,9 @@ protected:
         return found;
     }
     void choose(std::initializer_list<std::string> path) {
-        const MenuItem* chosen = item(path);
-        ASSERT_TRUE(chosen && chosen->command > 0);
-        sim.chooseMenu(chosen->command);
+        const MenuItem* picked = item(path);
+        ASSERT_TRUE(picked && picked->command > 0);
+        sim.chooseMenu(picked->command);
     }
     std::vector<std::string> checked(const std::string& submenu) {
         std::vector<std::string> texts;
@@ -62,35 +68,56 @@ protected:
 TEST(SettingsStore, ReadsWhatMakesSenseAndDefaultsTheRest) {
     struct Case {
         std::string file;
-        std::string device, voice;
+        platform::DeviceChoice device, voice;
         int volume, key;
     } cases[] = {
-        {"", "", "", 100, 0},
-        {"[sound]\r\ndevice=Out: cable\r\nvoice=Out: headset\r\nvoiceVolume=25\r\npushToTalk=120\r\n", "Out: cable",
-         "Out: headset", 25, 120},
-        {"[sound]\r\nvoiceVolume=abc\r\npushToTalk=999\r\n", "", "", 100, 0},
-        {"[sound]\r\nvoiceVolume=150\r\npushToTalk=-5\r\n", "", "", 100, 0},
-        {"[sound]\r\nvoiceVolume=0\r\npushToTalk=0\r\n", "", "", 0, 0},
-        {"[Sound]\r\ndevice=\xc9\xf9\xbf\xa8 1\r\n", "\xc9\xf9\xbf\xa8 1", "", 100, 0},  // 声卡 1, any letter case
+        {"", {}, {}, 100, 0},
+        {"[sound]\r\ndevice=Out: cable\r\nvoice=Out: headset\r\nvoiceVolume=25\r\npushToTalk=120\r\n",
+         {"", "Out: cable"}, {"", "Out: headset"}, 25, 120},
+        {"[sound]\r\ndevice=Out: cable\r\ndeviceId={a}\r\nvoiceId={b}\r\n", {"{a}", "Out: cable"}, {"{b}", ""}, 100, 0},
+        {"[sound]\r\nvoiceVolume=abc\r\npushToTalk=999\r\n", {}, {}, 100, 0},
+        {"[sound]\r\nvoiceVolume=150\r\npushToTalk=-5\r\n", {}, {}, 100, 0},
+        {"[sound]\r\nvoiceVolume=0\r\npushToTalk=0\r\n", {}, {}, 0, 0},
+        {"[Sound]\r\ndevice=\xc9\xf9\xbf\xa8 1\r\n", {"", "\xc9\xf9\xbf\xa8 1"}, {}, 100, 0},  // 声卡 1, any letter case
     };
     for (const auto& c : cases) {
         platform::sim::SimPlatform sim;
         std::filesystem::create_directories(sim.hostPath("C:\\Games\\Tool"));
         std::ofstream(sim.hostPath("C:\\Games\\Tool\\jukebox.ini"), std::ios::binary) << c.file;
         const model::Settings s = options::readSettings(sim);
-        EXPECT_EQ(s.device, c.device) << c.file;
-        EXPECT_EQ(s.voice, c.voice) << c.file;
+        EXPECT_EQ(s.device.id, c.device.id) << c.file;
+        EXPECT_EQ(s.device.name, c.device.name) << c.file;
+        EXPECT_EQ(s.voice.id, c.voice.id) << c.file;
+        EXPECT_EQ(s.voice.name, c.voice.name) << c.file;
         EXPECT_EQ(s.voiceVolume, c.volume) << c.file;
         EXPECT_EQ(s.pushToTalk, c.key) << c.file;
     }
 }
 
-TEST(OutputDevices, AChoiceIsFoundByItsNameOrNotAtAll) {
-    const std::vector<std::string> devices = {"Out: default", "Out: cable"};
-    EXPECT_EQ(platform::deviceIndex(devices, "Out: cable"), 1);
-    EXPECT_EQ(platform::deviceIndex(devices, "Out: gone"), -1);
-    EXPECT_EQ(platform::deviceIndex(devices, ""), -1);
-    EXPECT_EQ(platform::deviceIndex(devices, "out: cable"), -1);
+// The device found again, wherever it stands in the list now.
+TEST(OutputDevices, AChoiceIsFoundByWhatItIsNotWhereItStands) {
+    const std::string cable = "CABLE Input (VB-Audio Virtual Cable)";
+    const std::string cable16 = "CABLE-16 Input (VB-Audio Virtual Cable)";
+    const std::vector<platform::OutputDevice> devices = {
+        {"{h1}", "Headset", true},  {"{s}", "Speakers", true},     {"{c}", cable, true},
+        {"{h2}", "Headset", true},  {"{c16}", cable16, true},
+    };
+    struct Case {
+        platform::DeviceChoice chosen;
+        int found;
+    } cases[] = {
+        {{"{c}", cable}, 2},
+        {{"{h2}", "Headset"}, 3},                     // two devices of one name: the chosen one
+        {{"{h9}", "Headset"}, 0},                     // a new identifier (another port): by its name
+        {{"", "Speakers"}, 1},                        // a file written before identifiers were kept
+        {{"", "CABLE Input (VB-Audio Virtual C"}, 2},  // ... with the name cut at 31 bytes
+        {{"", "CABLE-16 Input (VB-Audio Virtua"}, 4},
+        {{"", "CABLE Input"}, -1},                     // a shorter name is no cut name
+        {{"{gone}", "Gone"}, -1},
+        {{"", "speakers"}, -1},
+        {{}, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::findDevice(devices, c.chosen), c.found) << c.chosen.name;
 }
 
 TEST_F(Options, WithoutAFileTheMenuShowsTheDefaultsAndNothingIsWritten) {
@@ -100,8 +127,8 @@ TEST_F(Options, WithoutAFileTheMenuShowsTheDefaultsAndNothingIsWritten) {
     EXPECT_EQ(checked(texts::kVoiceVolume), std::vector<std::string>{"100%"});
     EXPECT_EQ(checked(texts::kPushToTalk), std::vector<std::string>{texts::kNone});
     ASSERT_NE(item({texts::kOutputDevice, "Out: headset"}), nullptr);  // every device, by its name
-    EXPECT_EQ(sim.soundOutputs().device, "");
-    EXPECT_EQ(sim.soundOutputs().voice, "");
+    EXPECT_TRUE(sim.soundOutputs().device.empty());
+    EXPECT_TRUE(sim.soundOutputs().voice.empty());
     EXPECT_FALSE(std::filesystem::exists(sim.hostPath("C:\\Games\\Tool\\jukebox.ini")));
 }
 
@@ -112,16 +139,18 @@ TEST_F(Options, EachChoiceGoesToThePlayerAndIntoJukeboxIniButNeverIntoPzIni) {
     choose({texts::kOutputDevice, "Out: headset"});
     choose({texts::kVoiceOutput, "Out: cable"});
     choose({texts::kVoiceVolume, "50%"});
-    EXPECT_EQ(sim.soundOutputs().device, "Out: headset");
-    EXPECT_EQ(sim.soundOutputs().voice, "Out: cable");
+    EXPECT_EQ(sim.soundOutputs().device, chosen("Out: headset"));
+    EXPECT_EQ(sim.soundOutputs().voice, chosen("Out: cable"));
     EXPECT_EQ(sim.soundOutputs().voicePercent, 50);
     EXPECT_EQ(checked(texts::kVoiceOutput), std::vector<std::string>{"Out: cable"});
-    EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\ndevice=Out: headset\r\nvoice=Out: cable\r\nvoiceVolume=50\r\n");
+    EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\ndevice=Out: headset\r\ndeviceId=" + device("Out: headset").id +
+                                        "\r\nvoice=Out: cable\r\nvoiceId=" + device("Out: cable").id +
+                                        "\r\nvoiceVolume=50\r\n");
     EXPECT_EQ(bytes("pz.ini"), pack);
     choose({texts::kVoiceOutput, texts::kNone});
     choose({texts::kOutputDevice, texts::kDefaultDevice});
-    EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\ndevice=\r\nvoice=\r\nvoiceVolume=50\r\n");
-    EXPECT_EQ(sim.soundOutputs().voice, "");
+    EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\ndevice=\r\ndeviceId=\r\nvoice=\r\nvoiceId=\r\nvoiceVolume=50\r\n");
+    EXPECT_TRUE(sim.soundOutputs().voice.empty());
 }
 
 TEST_F(Options, AChoiceSurvivesARestart) {
@@ -131,8 +160,21 @@ TEST_F(Options, AChoiceSurvivesARestart) {
     platform::sim::SimPlatform again("C:\\Games\\Tool\\player.exe", sim.hostRoot());
     app::MainWindow window2(again);
     again.loadWindow(app::mainForm(), window2);
-    EXPECT_EQ(again.soundOutputs().voice, "Out: cable");
+    EXPECT_EQ(again.soundOutputs().voice, chosen("Out: cable"));
     EXPECT_EQ(again.soundOutputs().voicePercent, 25);
+}
+
+TEST_F(Options, TwoDevicesOfOneNameTheChosenOneIsCheckedAndPlays) {
+    sim.setOutputDevices({device("Out: default"), {"{left}", "Headset", true}, {"{right}", "Headset", true}});
+    load();
+    const MenuItem* menu = item({texts::kOutputDevice});  // 默认设备, Out: default, Headset, Headset
+    ASSERT_TRUE(menu && menu->items.size() == 4);
+    sim.chooseMenu(menu->items[3].command);
+    EXPECT_EQ(sim.soundOutputs().device, (platform::DeviceChoice{"{right}", "Headset"}));
+    menu = item({texts::kOutputDevice});
+    ASSERT_TRUE(menu && menu->items.size() == 4);
+    EXPECT_FALSE(menu->items[2].checked);
+    EXPECT_TRUE(menu->items[3].checked);
 }
 
 TEST_F(Options, AMissingDeviceIsShownNotConnectedAndKeptUntilAnotherIsChosen) {
@@ -142,15 +184,18 @@ TEST_F(Options, AMissingDeviceIsShownNotConnectedAndKeptUntilAnotherIsChosen) {
     EXPECT_EQ(checked(texts::kOutputDevice), std::vector<std::string>{gone});
     EXPECT_EQ(checked(texts::kVoiceOutput), std::vector<std::string>{std::string("Out: unplugged") + texts::kNotConnected});
     // The saved names go to the player, which plays on the default device and on no voice output.
-    EXPECT_EQ(sim.soundOutputs().device, "Out: gone");
+    EXPECT_EQ(sim.soundOutputs().device, (platform::DeviceChoice{"", "Out: gone"}));
     choose({texts::kOutputDevice, gone});  // choosing it again changes nothing
     choose({texts::kVoiceVolume, "75%"});
     EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\ndevice=Out: gone\r\nvoice=Out: unplugged\r\nvoiceVolume=75\r\n");
+    // Listed, but it failed the player and has not come back: still not connected, and checked.
+    sim.setOutputDevices({device("Out: default"), device("Out: gone", false)});
+    EXPECT_EQ(checked(texts::kOutputDevice), std::vector<std::string>{gone});
     // Plugged in again: listed by its name and checked.
-    sim.setOutputDevices({"Out: default", "Out: gone"});
+    sim.setOutputDevices({device("Out: default"), device("Out: gone")});
     EXPECT_EQ(checked(texts::kOutputDevice), std::vector<std::string>{"Out: gone"});
     choose({texts::kOutputDevice, texts::kDefaultDevice});
-    EXPECT_EQ(options::readSettings(sim).device, "");
+    EXPECT_TRUE(options::readSettings(sim).device.empty());
 }
 
 // Rows 1 to 4 on F1 to F4: a 1-second song, the 3-second song, a file that is
