@@ -39,7 +39,7 @@ wine idle_bench.exe "$idle" 2>/dev/null | while IFS= read -r line; do
         pids=$(pgrep -d, -f 'player.exe|wineserver')
         top -b -n 2 -d $((idle - 1)) -p "$pids" |
             awk '/^top -/{n++} n==2 && /player|wineserv/ {printf "    top: %-12s %s%% cpu\n", $12, $9}'
-        echo "    streams running on the sound system: $(pactl list sink-inputs | grep -c 'Corked: no')"
+        echo "    streams running on the sound system: $(LC_ALL=C pactl list sink-inputs | grep -c 'Corked: no' || true)"
     else
         echo "$line"
     fi

@@ -31,16 +31,18 @@ void optOutOfDucking(IAudioClient* client) {
 
 AudioEndpoint::AudioEndpoint() : event_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
 
-bool AudioEndpoint::open(IMMDeviceEnumerator* enumerator, const std::string& id) {
-    close();
-    id_ = id;
-    lost_ = false;
+bool AudioEndpoint::open(IMMDeviceEnumerator* enumerator, const std::string& id, int queueMilliseconds) {
+    // Made aside: a stream that cannot be had leaves the open one as it is.
+    const std::string about = id.empty() ? "default device" : id;
+    const auto failed = [&](const char* call, HRESULT result) {
+        traceFailure(call, static_cast<unsigned long>(result), about);
+        return false;
+    };
     const ComRef<IMMDevice> device = outputEndpoint(enumerator, id);
     if (!device) return false;
-    if (!check(device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, client_.putVoid()), "Activate")) {
-        close();
-        return false;
-    }
+    ComRef<IAudioClient> client;
+    if (const HRESULT r = device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, client.putVoid()); FAILED(r))
+        return failed("Activate", r);
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = pcm::kDeviceChannels;
@@ -50,18 +52,26 @@ bool AudioEndpoint::open(IMMDeviceEnumerator* enumerator, const std::string& id)
     format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
     constexpr DWORD kFlags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST |
                              AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
+    if (const HRESULT r = client->Initialize(AUDCLNT_SHAREMODE_SHARED, kFlags,
+                                             queueMilliseconds * kHundredNanosecondsPerMillisecond, 0, &format, nullptr);
+        FAILED(r))
+        return failed("IAudioClient::Initialize", r);
     UINT32 capacity = 0;
-    if (!check(client_->Initialize(AUDCLNT_SHAREMODE_SHARED, kFlags, kQueueMilliseconds * kHundredNanosecondsPerMillisecond,
-                                   0, &format, nullptr),
-               "IAudioClient::Initialize") ||
-        !check(client_->SetEventHandle(event_.get()), "SetEventHandle") ||
-        !check(client_->GetBufferSize(&capacity), "GetBufferSize") ||
-        !check(client_->GetService(__uuidof(IAudioRenderClient), render_.putVoid()), "GetService")) {
-        close();
-        return false;
-    }
+    ComRef<IAudioRenderClient> render;
+    if (const HRESULT r = client->GetBufferSize(&capacity); FAILED(r)) return failed("GetBufferSize", r);
+    if (const HRESULT r = client->GetService(__uuidof(IAudioRenderClient), render.putVoid()); FAILED(r))
+        return failed("GetService", r);
+    close();
+    if (const HRESULT r = client->SetEventHandle(event_.get()); FAILED(r)) return failed("SetEventHandle", r);
+    optOutOfDucking(client.get());
+    client_ = std::move(client);
+    render_ = std::move(render);
     capacity_ = capacity;
-    optOutOfDucking(client_.get());
+    id_ = id;
+    enumerator_ = enumerator;
+    queueMilliseconds_ = queueMilliseconds;
+    lost_ = false;
+    ran_ = false;
     return true;
 }
 
@@ -106,6 +116,7 @@ bool AudioEndpoint::write(const std::int16_t* samples, std::uint32_t frames) {
 void AudioEndpoint::start() {
     if (!client_ || lost_ || started_) return;
     started_ = check(client_->Start(), "IAudioClient::Start");
+    ran_ |= started_;
 }
 
 void AudioEndpoint::stop() {
@@ -113,6 +124,11 @@ void AudioEndpoint::stop() {
     if (started_) check(client_->Stop(), "IAudioClient::Stop");
     started_ = false;
     check(client_->Reset(), "IAudioClient::Reset");
+}
+
+void AudioEndpoint::rest() {
+    stop();
+    if (ran_ && !lost_) open(enumerator_, std::string(id_), queueMilliseconds_);
 }
 
 }  // namespace win32

@@ -29,8 +29,9 @@ public:
     AudioEndpoint& operator=(const AudioEndpoint&) = delete;
 
     // Opens a stream on the endpoint with that identifier, or (empty) the
-    // default output device; false (and closed) when it cannot be had.
-    bool open(IMMDeviceEnumerator* enumerator, const std::string& id);
+    // default output device, with room for `queueMilliseconds`, in place of
+    // the one open; false, leaving that one as it was, when it cannot be had.
+    bool open(IMMDeviceEnumerator* enumerator, const std::string& id, int queueMilliseconds = kQueueMilliseconds);
     void close();
     bool isOpen() const { return static_cast<bool>(client_); }
     const std::string& id() const { return id_; }  // as asked for: empty for the default
@@ -45,6 +46,10 @@ public:
     void start();
     // Silence at once: the stream stops and what it held is discarded.
     void stop();
+    // Nothing more to play for now: a stream that ran is opened afresh,
+    // unstarted. Some systems (Wine) keep a stopped stream's timer running
+    // until it is released; a stream never started costs nothing.
+    void rest();
     bool started() const { return started_; }
     // Signalled each time the device has taken a period's worth.
     HANDLE periodPassed() const { return event_.get(); }
@@ -53,6 +58,9 @@ private:
     bool check(HRESULT result, const char* call);
 
     std::string id_;
+    IMMDeviceEnumerator* enumerator_ = nullptr;  // the one it was opened from, which outlives it
+    int queueMilliseconds_ = kQueueMilliseconds;
+    bool ran_ = false;
     ComRef<IAudioClient> client_;
     ComRef<IAudioRenderClient> render_;
     ScopedHandle event_;

@@ -225,7 +225,6 @@ private:
                 outputs_.abandonMain();
                 return Outcome::DeviceLost;
             }
-            outputs_.keepVoice();
             HANDLE waits[2] = {channel_.wake, outputs_.periodPassed()};
             if (WaitForMultipleObjects(2, waits, FALSE, kWaitLimit) == WAIT_OBJECT_0)
                 SetEvent(channel_.wake);  // for the thread's loop, which takes the new request
@@ -245,22 +244,24 @@ private:
     Decoders& decoders_;
 };
 
-// MMCSS "Playback" where the system has it, else the highest priority of the
-// process: decoding must not wait behind a game's threads. avrt.dll comes from
-// the system folder only, never from the program's own.
+// The highest priority of the process, then MMCSS "Playback" where the
+// system has it: decoding must not wait behind a game's threads. The first
+// is asked for in any case, since a system may have avrt and do nothing with
+// it (Wine's is a stub, which left the thread at normal priority under
+// load). avrt.dll comes from the system folder only, never from the
+// program's own.
 void runAsAudioThread() {
+    traced(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL) != FALSE, "SetThreadPriority");
     using SetCharacteristics = HANDLE(WINAPI*)(LPCSTR, LPDWORD);
     char system[MAX_PATH];
     const UINT length = GetSystemDirectoryA(system, MAX_PATH);
-    const std::string avrtPath = length > 0 && length < MAX_PATH ? std::string(system, length) + "\\avrt.dll" : "";
-    if (HMODULE avrt = avrtPath.empty() ? nullptr : LoadLibraryA(avrtPath.c_str())) {
+    if (length == 0 || length >= MAX_PATH) return;
+    if (HMODULE avrt = LoadLibraryA((std::string(system, length) + "\\avrt.dll").c_str())) {
         const auto set = reinterpret_cast<SetCharacteristics>(
             reinterpret_cast<void (*)()>(GetProcAddress(avrt, "AvSetMmThreadCharacteristicsA")));
         DWORD task = 0;
-        if (set && set("Playback", &task)) return;  // avrt stays loaded for the thread's life
-        traceFailure("AvSetMmThreadCharacteristicsA", GetLastError(), "Playback");
-    }
-    traced(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL) != FALSE, "SetThreadPriority");
+        if (!set || !set("Playback", &task)) traceFailure("AvSetMmThreadCharacteristicsA", GetLastError(), "Playback");
+    }  // avrt stays loaded for the thread's life
 }
 
 DWORD WINAPI playerThread(void* parameter) {
@@ -289,11 +290,11 @@ DWORD WINAPI playerThread(void* parameter) {
                 outputsChosen = chosen.version;
             } else if (woke == WAIT_OBJECT_0 + 2) {
                 outputs.refresh(true);
-            } else if (woke == WAIT_TIMEOUT && outputs.missing()) {
-                outputs.refresh();
+            } else {
+                outputs.lookAgain();
             }
             if (woke != WAIT_OBJECT_0) continue;
-            outputs.rest();  // whatever played stops here
+            outputs.hold();  // whatever played stops here
             if (request) {
                 Playback playback(channel, generation, outputs, decoders);
                 const Outcome outcome = playback.play(*request);

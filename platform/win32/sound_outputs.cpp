@@ -8,7 +8,7 @@ namespace platform {
 namespace win32 {
 namespace {
 
-constexpr DWORD kVoiceRetryMilliseconds = 1000;
+constexpr DWORD kLookInterval = 1000;
 
 }  // namespace
 
@@ -24,7 +24,12 @@ void SoundOutputs::choose(const DeviceChoice& device, const DeviceChoice& voice,
     refresh();
 }
 
+void SoundOutputs::lookAgain() {
+    if (missing() && GetTickCount() - lastLook_ >= kLookInterval) refresh();
+}
+
 void SoundOutputs::refresh(bool systemChanged) {
+    lastLook_ = GetTickCount();
     const std::vector<OutputDevice> devices = listOutputDevices(enumerator_.get());
     const int mainAt = findDevice(devices, device_);
     const std::string mainWanted = mainAt >= 0 ? devices[static_cast<std::size_t>(mainAt)].id : std::string();
@@ -57,11 +62,15 @@ bool SoundOutputs::openMain(const std::string& id) {
     }
     if (id.empty()) return false;
     noteLost(id, true);
-    return main_.open(enumerator_.get(), std::string());  // the system's default meanwhile
+    // The system's default meanwhile; a stream already there stays as it is.
+    const bool onDefault = main_.isOpen() && !main_.lost() && main_.id().empty();
+    return onDefault || main_.open(enumerator_.get(), std::string());
 }
 
 bool SoundOutputs::openVoice(const std::string& id) {
-    const bool opened = voiceOut_.open(enumerator_.get(), id);
+    // Twice the room of the user's device: the voice copy follows its clock
+    // within that room, ahead or behind, without dropping a chunk.
+    const bool opened = voiceOut_.open(enumerator_.get(), id, 2 * AudioEndpoint::kQueueMilliseconds);
     noteLost(id, !opened);
     return opened;
 }
@@ -118,24 +127,8 @@ void SoundOutputs::abandonMain() {
 }
 
 void SoundOutputs::rest() {
-    main_.stop();
-    voiceOut_.stop();
-}
-
-void SoundOutputs::keepVoice() {
-    if (!voiceMissing_ || GetTickCount() - lastVoiceTry_ < kVoiceRetryMilliseconds) return;
-    lastVoiceTry_ = GetTickCount();
-    const std::vector<OutputDevice> devices = listOutputDevices(enumerator_.get());
-    const int at = findDevice(devices, voice_);
-    if (at < 0 || !openVoice(devices[static_cast<std::size_t>(at)].id)) return;
-    voiceWanted_ = devices[static_cast<std::size_t>(at)].id;
-    voiceMissing_ = false;
-    follower_.reset();
-    if (!main_.started()) return;
-    // Behind what the user's device still holds, as far as that reaches.
-    const std::uint32_t behind = std::min(main_.queued(), voiceOut_.room());
-    voiceOut_.write(nullptr, behind);
-    voiceOut_.start();
+    main_.rest();
+    voiceOut_.rest();
 }
 
 }  // namespace win32

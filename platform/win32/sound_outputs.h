@@ -5,8 +5,9 @@
 // found by what they are, again at every change: a chosen device that is
 // missing or fails plays on the system's default (a voice output: not at
 // all) until it can be opened again, which is tried every second while it
-// is missing and whenever the system reports a change. The voice output
-// never holds up the device the user hears, and its loss never stops it.
+// is missing (before a song at most once a second, never within one) and
+// whenever the system reports a change. The voice output never holds up the
+// device the user hears, and its loss never stops it.
 #include <windows.h>
 
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
     // Whether a chosen device is not playing where it should: refresh() is
     // then worth trying again after a while.
     bool missing() const;
+    // refresh() when a chosen device is missing and it has not been looked
+    // for in the last second: before a song, so a device that is back plays it.
+    void lookAgain();
     // Identifiers of listed devices that failed and have not come back.
     const std::vector<std::string>& lostDevices() const { return lost_; }
     // Signalled whenever the system reports a change of devices.
@@ -53,9 +57,6 @@ public:
     // Silence at once, and nothing runs until the next song.
     void rest();
     HANDLE periodPassed() const { return main_.periodPassed(); }
-    // Tries, at most once a second, to bring a missing voice output back in
-    // the middle of a song, in step with the user's device.
-    void keepVoice();
 
 private:
     bool openMain(const std::string& id);
@@ -72,7 +73,7 @@ private:
     std::string mainWanted_;  // empty: the default
     std::string voiceWanted_;  // empty: no voice output
     bool voiceMissing_ = false;  // a voice output is chosen but not open
-    DWORD lastVoiceTry_ = 0;
+    DWORD lastLook_ = 0;
     std::vector<std::string> lost_;
     pcm::DriftFollower follower_;
     std::vector<std::int16_t> scaled_, stretched_;

@@ -205,18 +205,23 @@ std::string Player::saveScreenshot(const std::string& name) const {
     return screenshot(name, area);
 }
 
-std::string screenshot(const std::string& name, const RECT& area) {
-    // The run script watches this folder and answers each request with a
-    // picture of the X screen, which shows every process's windows.
-    const std::string folder = ownDirectory() + "e2e-work\\screenshots\\";
+std::string requestFromRunScript(const std::string& kind, const std::string& name, const std::string& content) {
+    const std::string folder = ownDirectory() + "e2e-work\\" + kind + "\\";
     CreateDirectoryA((ownDirectory() + "e2e-work").c_str(), nullptr);
     CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string picture = folder + name + ".bmp";
+    writeFile(folder + name + ".request.tmp", content);
+    MoveFileA((folder + name + ".request.tmp").c_str(), (folder + name + ".request").c_str());
+    return folder + name + ".request";
+}
+
+std::string screenshot(const std::string& name, const RECT& area) {
+    // The run script answers with a picture of the X screen, which shows
+    // every process's windows.
+    const std::string picture = ownDirectory() + "e2e-work\\screenshots\\" + name + ".bmp";
     DeleteFileA(picture.c_str());
     std::ostringstream request;
     request << (area.right - area.left) << "x" << (area.bottom - area.top) << "+" << area.left << "+" << area.top;
-    writeFile(folder + name + ".request.tmp", request.str());
-    MoveFileA((folder + name + ".request.tmp").c_str(), (folder + name + ".request").c_str());
+    requestFromRunScript("screenshots", name, request.str());
     waitUntil([&] { return fileExists(picture); }, 10000);
     return picture;
 }

@@ -73,6 +73,10 @@ private:
     DWORD startMilliseconds_ = 0;
 };
 
+// Hands a request to tests/e2e/run.sh, which watches e2e-work\KIND\ beside
+// the test program and answers NAME.request, then deletes it. Returns its path.
+std::string requestFromRunScript(const std::string& kind, const std::string& name, const std::string& content);
+
 // Takes a 24-bit BMP of a screen area, named `name`; returns its path (the
 // file is missing when no picture could be taken).
 std::string screenshot(const std::string& name, const RECT& area);

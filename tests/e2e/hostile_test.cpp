@@ -61,11 +61,11 @@ TEST(Hostile, AfterASongThePlayerWritesNothingMore) {
     e2e::bringDesktopToFront();
     e2e::SoundCapture capture;
     e2e::pressKey(VK_F5);
+    ASSERT_TRUE(capture.waitUntilHeard(300, 100));
+    EXPECT_EQ(e2e::runningStreams(), 1);  // the song's
     ASSERT_TRUE(capture.waitUntilHeard(300, 900));
-    Sleep(2000);  // the song has ended and the device is at rest
-    e2e::SoundCapture rest;
-    Sleep(1000);
-    EXPECT_TRUE(rest.runs().empty()) << "the sink took " << rest.runs().size() * 20 << " ms of sound while idle";
+    Sleep(1000);  // the song has ended and the device is at rest
+    EXPECT_EQ(e2e::runningStreams(), 0) << "a stream runs while nothing plays";
 }
 
 TEST(Hostile, ARestartThatCannotWriteItsBatchKeepsTheProgramAndGivesTheNormalWindowBack) {

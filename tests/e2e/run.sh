@@ -14,7 +14,8 @@ wine_env_start
 shots="$BUILD_DIR/e2e-work/screenshots"
 rm -rf "$shots"
 mkdir -p "$shots"
-# And the sound system's changes (NAME.request holding "plug|unplug|default SINK").
+# And the sound system's changes (NAME.request holding "plug|unplug|default
+# SINK"), or a count of the streams that run on it ("running", answered in NAME.reply).
 sound_requests="$BUILD_DIR/e2e-work/sound-requests"
 rm -rf "$sound_requests"
 mkdir -p "$sound_requests"
@@ -23,7 +24,12 @@ mkdir -p "$sound_requests"
         for request in "$sound_requests"/*.request; do
             [ -e "$request" ] || continue
             read -r what sink < "$request" || true
-            wine_env_sound "$what" "$sink" >/dev/null 2>&1 || true
+            if [ "$what" = running ]; then
+                { LC_ALL=C pactl list sink-inputs | grep -c 'Corked: no' || true; } > "${request%.request}.reply.tmp"
+                mv "${request%.request}.reply.tmp" "${request%.request}.reply"
+            else
+                wine_env_sound "$what" "$sink" >/dev/null 2>&1 || true
+            fi
             rm -f "$request"
         done
         for request in "$shots"/*.request; do

@@ -1,6 +1,10 @@
+#include <initguid.h>  // the property key of device names, defined here once
+
 #include "tests/e2e/sound.h"
 
 #include <windows.h>
+#include <functiondiscoverykeys_devpkey.h>
+#include <mmdeviceapi.h>
 
 #include <cmath>
 #include <cstdint>
@@ -8,11 +12,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/e2e/driver.h"
+
 namespace e2e {
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kWindow = kRate / 50;  // 20 ms
+constexpr int kLongestDropout = 100;
 
 std::string windowsPathOf(const char* unixPath) {
     std::string path = "Z:";
@@ -87,8 +94,24 @@ std::vector<ToneRun> SoundCapture::runs() const {
             runs.back().milliseconds += 20;
         else
             runs.push_back({w.frequency, 20});
+        // A dropout within one tone: silence of at most 100 ms between two of its runs.
+        const std::size_t n = runs.size();
+        if (n >= 3 && runs[n - 2].frequency == 0 && runs[n - 2].milliseconds <= kLongestDropout &&
+            runs[n - 3].frequency == runs[n - 1].frequency) {
+            runs[n - 3].milliseconds += runs[n - 2].milliseconds + runs[n - 1].milliseconds;
+            runs.resize(n - 2);
+        }
     }
     return runs;
+}
+
+int SoundCapture::onset(int frequency) const {
+    int at = 0;
+    for (const Window& w : windows()) {
+        if (w.frequency == frequency) return at;
+        at += 20;
+    }
+    return -1;
 }
 
 double SoundCapture::loudness(int frequency) const {
@@ -113,6 +136,82 @@ bool SoundCapture::waitUntilHeard(int frequency, int milliseconds, unsigned long
         Sleep(10);
     }
     return true;
+}
+
+namespace {
+
+struct ListedDevice {
+    std::string name, id;
+};
+
+std::string ansi(const wchar_t* text) {
+    char out[512] = {};
+    WideCharToMultiByte(CP_ACP, 0, text, -1, out, sizeof out - 1, nullptr, nullptr);
+    return out;
+}
+
+std::vector<ListedDevice> outputDevices() {
+    std::vector<ListedDevice> devices;
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    IMMDeviceEnumerator* enumerator = nullptr;
+    IMMDeviceCollection* collection = nullptr;
+    if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
+                                   reinterpret_cast<void**>(&enumerator))) &&
+        SUCCEEDED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &collection))) {
+        UINT count = 0;
+        collection->GetCount(&count);
+        for (UINT i = 0; i < count; ++i) {
+            IMMDevice* device = nullptr;
+            IPropertyStore* properties = nullptr;
+            LPWSTR id = nullptr;
+            PROPVARIANT name;
+            PropVariantInit(&name);
+            if (SUCCEEDED(collection->Item(i, &device)) && SUCCEEDED(device->GetId(&id)) &&
+                SUCCEEDED(device->OpenPropertyStore(STGM_READ, &properties)) &&
+                SUCCEEDED(properties->GetValue(PKEY_Device_FriendlyName, &name)) && name.vt == VT_LPWSTR)
+                devices.push_back({ansi(name.pwszVal), ansi(id)});
+            PropVariantClear(&name);
+            CoTaskMemFree(id);
+            if (properties) properties->Release();
+            if (device) device->Release();
+        }
+    }
+    if (collection) collection->Release();
+    if (enumerator) enumerator->Release();
+    CoUninitialize();
+    return devices;
+}
+
+}  // namespace
+
+int deviceEntry(const std::string& name) {
+    const std::vector<ListedDevice> devices = outputDevices();
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (devices[i].name == name) return static_cast<int>(i) + 1;
+    return -1;
+}
+
+std::string deviceId(const std::string& name) {
+    for (const ListedDevice& device : outputDevices())
+        if (device.name == name) return device.id;
+    return {};
+}
+
+void changeSoundSystem(SoundChange change, const std::string& sink) {
+    static int count = 0;
+    const char* what = change == SoundChange::Plug ? "plug" : change == SoundChange::Unplug ? "unplug" : "default";
+    // The run script changes the sound system with pactl and keeps its recorders going.
+    const std::string request = requestFromRunScript("sound-requests", std::to_string(++count),
+                                                     std::string(what) + " " + sink + "\n");
+    waitUntil([&] { return !fileExists(request); }, 5000);
+}
+
+int runningStreams() {
+    static int count = 0;
+    const std::string request = requestFromRunScript("sound-requests", "running" + std::to_string(++count), "running -\n");
+    const std::string reply = request.substr(0, request.size() - std::string(".request").size()) + ".reply";
+    if (!waitUntil([&] { return fileExists(reply); }, 5000)) return -1;
+    return std::atoi(readFile(reply).c_str());
 }
 
 std::string describe(const std::vector<ToneRun>& runs) {

@@ -1,5 +1,5 @@
-// Hot keys pressed in another program play the rows' songs, as heard in
-// Wine's sound output.
+// Hot keys pressed in another program play the rows' songs, as heard on the
+// tests' sound system, which plays in real time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,10 +33,8 @@ protected:
         startWithSongs({"row1.mp3", "row2.mp3", "long3s.mp3", "", "missing.mp3"});
 };
 
-// Milliseconds of `frequency` heard once `first` has begun. The sink writes
-// each stream's data as Wine hands it over, so a stream that was cut off may
-// leave a last 20 ms window behind the new one; more than that is a song
-// that went on.
+// Milliseconds of `frequency` heard once `first` has begun: a song that went
+// on after it was cut off.
 int heardAfter(const std::vector<ToneRun>& runs, int first, int frequency) {
     bool begun = false;
     int total = 0;
@@ -56,17 +54,22 @@ TEST_F(Sound, ARowKeyPlaysItsSongOnceToTheEnd) {
     EXPECT_EQ(capture.heard(400) + capture.heard(1000), 0) << e2e::describe(runs);
 }
 
-// The 3-second song (F7) is cut once some of it has been heard.
-TEST_F(Sound, AnotherKeyCutsTheSongOff) {
-    e2e::SoundCapture capture;
-    e2e::pressKey(VK_F7);
-    ASSERT_TRUE(capture.waitUntilHeard(1000, 200));
-    e2e::pressKey(VK_F6);
-    Sleep(2000);
-    const auto runs = capture.runs();
-    EXPECT_LT(capture.heard(1000), 2000) << e2e::describe(runs);  // cut well before its end
-    EXPECT_NEAR(capture.heard(400), 1000, 120) << e2e::describe(runs);
-    EXPECT_LE(heardAfter(runs, 400, 1000), 40) << e2e::describe(runs);
+// The 3-second song (F7) is cut at the moment of the next press: the sinks
+// play in real time, so it is heard for as long as the presses lie apart.
+TEST_F(Sound, AnotherKeyCutsTheSongOffWhenItIsPressed) {
+    for (DWORD apart : {300, 700, 1200}) {
+        e2e::SoundCapture capture;
+        e2e::pressKey(VK_F7);
+        const DWORD first = GetTickCount();
+        Sleep(apart);
+        e2e::pressKey(VK_F6);
+        const DWORD between = GetTickCount() - first;
+        Sleep(1500);
+        const auto runs = capture.runs();
+        EXPECT_NEAR(capture.heard(1000), static_cast<int>(between), 60) << e2e::describe(runs);
+        EXPECT_NEAR(capture.heard(400), 1000, 120) << e2e::describe(runs);
+        EXPECT_LE(heardAfter(runs, 400, 1000), 0) << e2e::describe(runs);
+    }
 }
 
 TEST_F(Sound, TheSameKeyAgainStartsTheSongOver) {

@@ -9,7 +9,8 @@ export WINEARCH=win32
 mkdir -p "$BUILD_DIR/wine"
 
 # The tests' own sound system: a PulseAudio server with null sinks, each of
-# which plays in real time like a sound card. Wine plays through it
+# which plays in real time like a sound card, whose buffer, once filled, is
+# played as it is (no rewinds, as on Windows). Wine plays through it
 # (winepulse) and lists each sink by its description. What each sink plays is
 # recorded from its monitor, as raw samples (16 bits, two channels, 44.1 kHz)
 # that grow with the clock, into JUKEBOX_SOUND_FILE (the default sink,
@@ -23,6 +24,7 @@ wine_env_capture_sound() {
     export HOME="$BUILD_DIR/wine/home"
     mkdir -p "$HOME"
     local pulse="$BUILD_DIR/wine/pulse"
+    WINE_ENV_PULSE="$pulse" wine_env_stop_sound  # what an interrupted run left behind
     rm -rf "$pulse"
     mkdir -p "$pulse/runtime"
     chmod 700 "$pulse/runtime"
@@ -34,11 +36,11 @@ wine_env_capture_sound() {
     echo "load-module module-native-protocol-unix socket=$pulse/native auth-anonymous=1" > "$pulse/server.pa"
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disable-shm=yes \
         -F "$pulse/server.pa" --log-target=file:"$pulse/log" >/dev/null 2>&1 &
-    WINE_ENV_PULSE_PID=$!
+    echo $! > "$pulse/server.pid"
     for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     local sink
     for sink in speakers headset cable; do
-        : > "$BUILD_DIR/wine/$sink.raw"
+        rm -f "$BUILD_DIR/wine/$sink.raw"
         wine_env_sound plug "$sink"
     done
     wine_env_sound default speakers
@@ -51,7 +53,7 @@ wine_env_sound() {
     case "$what" in
     plug)
         [ -f "$pulse/$sink.module" ] && return 0
-        pactl load-module module-null-sink sink_name="$sink" rate=44100 format=s16le channels=2 \
+        pactl load-module module-null-sink sink_name="$sink" rate=44100 format=s16le channels=2 norewinds=1 \
             "sink_properties=\"device.description='${WINE_ENV_SINKS[$sink]}'\"" > "$pulse/$sink.module"
         parec -d "$sink.monitor" --raw --format=s16le --rate=44100 --channels=2 --latency-msec=10 \
             >> "$BUILD_DIR/wine/$sink.raw" 2>/dev/null &
@@ -68,11 +70,10 @@ wine_env_sound() {
 }
 
 wine_env_stop_sound() {
-    local recorder
-    for recorder in "$WINE_ENV_PULSE"/*.recorder; do
-        [ -e "$recorder" ] && kill "$(cat "$recorder")" 2>/dev/null
+    local process
+    for process in "$WINE_ENV_PULSE"/*.recorder "$WINE_ENV_PULSE/server.pid"; do
+        if [ -e "$process" ]; then kill "$(cat "$process")" 2>/dev/null || true; fi
     done
-    kill "${WINE_ENV_PULSE_PID:-}" 2>/dev/null || true
 }
 
 wine_env_start() {
@@ -105,6 +106,6 @@ wine_env_prepare() {
 
 wine_env_stop() {
     wineserver -k >/dev/null 2>&1 || true
-    [ -n "${WINE_ENV_PULSE:-}" ] && wine_env_stop_sound
+    if [ -n "${WINE_ENV_PULSE:-}" ]; then wine_env_stop_sound; fi
     kill "$XVFB_PID" >/dev/null 2>&1 || true
 }
