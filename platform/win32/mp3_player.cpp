@@ -160,6 +160,8 @@ public:
         return Outcome::Played;
     }
     bool heard() const { return heard_; }
+    // Whether a device took any of it: one that failed before is no reason to stay silent.
+    bool reachedDevice() const { return reachedDevice_; }
 
 private:
     bool replaced() { return channel_.currentGeneration() != generation_; }
@@ -219,6 +221,7 @@ private:
             if (streamEnded && out.empty() && queued == 0) return wrote ? Outcome::Played : Outcome::Unplayable;
             // A device that stops taking sound without a word has gone as well.
             const std::uint64_t played = written - queued;
+            reachedDevice_ |= played > 0;
             if (played != lastPlayed || queued == 0) lastProgress = GetTickCount();
             lastPlayed = played;
             if (GetTickCount() - lastProgress > kStallLimit) {
@@ -238,6 +241,7 @@ private:
     }
 
     bool heard_ = false;
+    bool reachedDevice_ = false;
     Channel& channel_;
     unsigned long generation_;
     SoundOutputs& outputs_;
@@ -297,11 +301,20 @@ DWORD WINAPI playerThread(void* parameter) {
             outputs.hold();  // whatever played stops here
             if (request) {
                 Playback playback(channel, generation, outputs, decoders);
-                const Outcome outcome = playback.play(*request);
+                Outcome outcome = playback.play(*request);
                 heard |= playback.heard();
+                // A device that went: the song plays where it can instead when
+                // the device took none of it, else it ends and the next plays there.
+                if (outcome == Outcome::DeviceLost) {
+                    outputs.refresh();
+                    if (!playback.reachedDevice()) {
+                        Playback again(channel, generation, outputs, decoders);
+                        outcome = again.play(*request);
+                        heard |= again.heard();
+                        if (outcome == Outcome::DeviceLost) outputs.refresh();
+                    }
+                }
                 if (outcome == Outcome::Replaced) continue;
-                // A device that went mid-song: the next song plays where it can.
-                if (outcome == Outcome::DeviceLost) outputs.refresh();
             }
             // Once nothing more plays, nothing runs.
             outputs.rest();
