@@ -6,6 +6,7 @@
 #include "platform/mp3/playlist.h"
 #include "platform/pcm/device_format.h"
 #include "platform/pcm/song_window.h"
+#include "platform/pcm/stall_watch.h"
 #include "platform/win32/acm_decoder.h"
 #include "platform/win32/scoped.h"
 #include "platform/win32/sound_outputs.h"
@@ -93,8 +94,6 @@ constexpr std::uint32_t kStartFrames = pcm::kDeviceRate * 20 / 1000;
 // The longest a wait on the player's thread lasts; the device signals every
 // period (about 10 ms) while it plays.
 constexpr DWORD kWaitLimit = 100;
-// A playing device that takes nothing for this long has gone.
-constexpr DWORD kStallLimit = 500;
 // While a chosen device is missing, it is looked for again this often.
 constexpr DWORD kMissingRetry = 1000;
 constexpr DWORD kIdleWaitLimit = 10000;
@@ -161,7 +160,7 @@ public:
     }
     bool heard() const { return heard_; }
     // Whether a device took any of it: one that failed before is no reason to stay silent.
-    bool reachedDevice() const { return reachedDevice_; }
+    bool reachedDevice() const { return stall_.reached(); }
 
 private:
     bool replaced() { return channel_.currentGeneration() != generation_; }
@@ -182,8 +181,7 @@ private:
         std::vector<std::int16_t> decoded, song, out;  // out: in the device's format, not yet written
         bool streamEnded = false, wrote = false;
         outputs_.hold();
-        std::uint64_t written = 0, lastPlayed = 0;
-        DWORD lastProgress = GetTickCount();
+        std::uint64_t written = 0;
         for (;;) {
             if (replaced()) return Outcome::Replaced;
             // As much as the device takes; before the start, only the start.
@@ -220,11 +218,7 @@ private:
             if (outputs_.mainLost()) return Outcome::DeviceLost;
             if (streamEnded && out.empty() && queued == 0) return wrote ? Outcome::Played : Outcome::Unplayable;
             // A device that stops taking sound without a word has gone as well.
-            const std::uint64_t played = written - queued;
-            reachedDevice_ |= played > 0;
-            if (played != lastPlayed || queued == 0) lastProgress = GetTickCount();
-            lastPlayed = played;
-            if (GetTickCount() - lastProgress > kStallLimit) {
+            if (stall_.stalled(written, queued, GetTickCount())) {
                 outputs_.abandonMain();
                 return Outcome::DeviceLost;
             }
@@ -236,12 +230,13 @@ private:
 
     void start() {
         outputs_.start();
+        stall_.started(GetTickCount());
         channel_.firstSamplesOut(generation_);
         heard_ = true;
     }
 
     bool heard_ = false;
-    bool reachedDevice_ = false;
+    pcm::StallWatch stall_;
     Channel& channel_;
     unsigned long generation_;
     SoundOutputs& outputs_;

@@ -18,22 +18,18 @@ constexpr WORD kPushToTalk = VK_F20;
 
 bool keyDown(WORD key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
-// Pulls a sink out (or hangs it) for the test; it is back at the end, whatever happened.
+// Pulls a sink out for the test; it is back at the end, whatever happened.
 class Unplugged {
 public:
-    explicit Unplugged(const char* sink, SoundChange out = SoundChange::Unplug)
-        : sink_(sink), back_(out == SoundChange::Hang ? SoundChange::Wake : SoundChange::Plug) {
-        e2e::changeSoundSystem(out, sink_);
-    }
+    explicit Unplugged(const char* sink) : sink_(sink) { e2e::changeSoundSystem(SoundChange::Unplug, sink_); }
     ~Unplugged() { plugBack(); }
     void plugBack() {
-        if (sink_) e2e::changeSoundSystem(back_, sink_);
+        if (sink_) e2e::changeSoundSystem(SoundChange::Plug, sink_);
         sink_ = nullptr;
     }
 
 private:
     const char* sink_;
-    SoundChange back_;
 };
 
 // F5: a 1-second 300 Hz song; F6: 3 seconds of 1000 Hz; F7: 8 seconds of 440 Hz.
@@ -93,25 +89,25 @@ TEST(DeviceChanges, AnUnpluggedHeadsetEndsItsSongLetsTheKeyUpAndSongsGoToTheDefa
     EXPECT_EQ(e2e::readFile(player->folder() + "jukebox.ini"), ini);  // the choice is kept throughout
 }
 
-// Pulled out while nothing plays, or hung (it takes sound no more and says
-// nothing): the next key is heard all the same, on the default device, and
-// the push-to-talk key is never left down.
-TEST(DeviceChanges, AHeadsetGoneWhileIdleOrHungNeverMakesAKeySilent) {
-    for (SoundChange change : {SoundChange::Unplug, SoundChange::Hang}) {
-        auto player = startPlayer("[sound]\r\ndevice=Headset\r\npushToTalk=" + std::to_string(kPushToTalk) + "\r\n");
-        {
-            e2e::SoundCapture headset("JUKEBOX_HEADSET_FILE");
-            e2e::pressKey(VK_F5);  // the stream has run, and rests
-            ASSERT_TRUE(headset.waitUntilHeard(300, 900));
-            Sleep(500);
-        }
-        Unplugged gone("headset", change);
-        e2e::SoundCapture speakers;
-        e2e::pressKey(VK_F5);
-        Sleep(2300);
-        EXPECT_NEAR(speakers.heard(300), 1000, 120) << static_cast<int>(change) << ": " << e2e::describe(speakers.runs());
-        EXPECT_FALSE(keyDown(kPushToTalk)) << static_cast<int>(change);
+// Pulled out while nothing plays: the stream that rests on it fails at the
+// next key, which is heard all the same, on the default device, and the
+// push-to-talk key is not left down. (A device that hangs without a word is
+// given up the same way on Windows; Wine's sound system goes on taking sound
+// from a hung sink, so the unit table of the stall rule shows that case.)
+TEST(DeviceChanges, AHeadsetPulledWhileIdleDoesNotMakeTheNextKeySilent) {
+    auto player = startPlayer("[sound]\r\ndevice=Headset\r\npushToTalk=" + std::to_string(kPushToTalk) + "\r\n");
+    {
+        e2e::SoundCapture headset("JUKEBOX_HEADSET_FILE");
+        e2e::pressKey(VK_F5);  // the stream has run, and rests
+        ASSERT_TRUE(headset.waitUntilHeard(300, 900));
+        Sleep(500);
     }
+    Unplugged gone("headset");
+    e2e::SoundCapture speakers;
+    e2e::pressKey(VK_F5);
+    Sleep(2000);
+    EXPECT_NEAR(speakers.heard(300), 1000, 120) << e2e::describe(speakers.runs());
+    EXPECT_FALSE(keyDown(kPushToTalk));
 }
 
 TEST(DeviceChanges, AnUnpluggedVoiceOutputLeavesTheUsersSongAloneAndComesBackForTheNextSong) {

@@ -199,7 +199,7 @@ std::string deviceId(const std::string& name) {
 
 void changeSoundSystem(SoundChange change, const std::string& sink) {
     static int count = 0;
-    const char* const names[] = {"plug", "unplug", "default", "hang", "wake"};
+    const char* const names[] = {"plug", "unplug", "default"};
     const char* what = names[static_cast<int>(change)];
     // The run script changes the sound system with pactl and keeps its recorders going.
     const std::string request = requestFromRunScript("sound-requests", std::to_string(++count),

@@ -47,10 +47,9 @@ private:
 std::string describe(const std::vector<ToneRun>& runs);
 
 // The tests' sound system, changed as a user changes theirs: a sink
-// ("speakers", "headset", "cable") plugged in or pulled out, made the
-// default, or hung (it takes no more sound, as with a broken driver) and
-// woken. Returns once the change has been made.
-enum class SoundChange { Plug, Unplug, Default, Hang, Wake };
+// ("speakers", "headset", "cable") plugged in or pulled out, or made the
+// default. Returns once the change has been made.
+enum class SoundChange { Plug, Unplug, Default };
 void changeSoundSystem(SoundChange change, const std::string& sink);
 // The streams that play on the sound system now (not paused); -1 when it does not answer.
 int runningStreams();

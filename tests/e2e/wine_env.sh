@@ -47,8 +47,7 @@ wine_env_capture_sound() {
 }
 
 # plug SINK: the sink comes (back) and its recording goes on; unplug SINK: it
-# goes, with the streams on it; default SINK: the server's default; hang SINK:
-# it takes no more sound, as a hung driver; wake SINK: it takes it again.
+# goes, with the streams on it; default SINK: the server's default.
 wine_env_sound() {
     local what=$1 sink=$2 pulse=$WINE_ENV_PULSE
     case "$what" in
@@ -67,8 +66,6 @@ wine_env_sound() {
         rm -f "$pulse/$sink.module" "$pulse/$sink.recorder"
         ;;
     default) pactl set-default-sink "$sink" ;;
-    hang) pactl suspend-sink "$sink" 1 ;;  # it stops taking sound, without a word
-    wake) pactl suspend-sink "$sink" 0 ;;
     esac
 }
 
