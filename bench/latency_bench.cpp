@@ -5,7 +5,7 @@
 // Also the silent gaps in 24 s of a tone while twice as many busy threads as
 // cores load the machine, for the player and for the one-buffer program.
 // Usage (from the build folder, under Wine with the sound system of tests/e2e/wine_env.sh):
-//     latency_bench ROUNDS
+//     latency_bench ROUNDS [keys|gaps]   (both parts by default)
 #include <windows.h>
 
 #include <cstdio>
@@ -201,10 +201,7 @@ void report(const char* what, const std::vector<double>& times, double floor) {
     std::printf("\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+void keys(int rounds) {
     std::vector<double> floorTimes, firstTimes, laterTimes, otherFormatTimes, withVoiceTimes, voiceLag;
     {
         Floor floor(1);
@@ -256,6 +253,9 @@ int main(int argc, char** argv) {
     report("player, later presses, with a voice output", withVoiceTimes, floor);
     std::printf("%-44s median %6.1f ms after the device the user hears\n", "the voice output's first sound", median(voiceLag));
 
+}
+
+void gaps() {
     Gaps player, oneBuffer;
     {
         auto p = startPlayer("gaps", "tone24s.mp3");
@@ -272,5 +272,14 @@ int main(int argc, char** argv) {
                 2 * info.dwNumberOfProcessors, info.dwNumberOfProcessors);
     std::printf("  player:             %d gaps, %d ms\n", player.count, player.milliseconds);
     std::printf("  one ready buffer:   %d gaps, %d ms\n", oneBuffer.count, oneBuffer.milliseconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+    const std::string part = argc > 2 ? argv[2] : "";
+    if (part != "gaps") keys(rounds);
+    if (part != "keys") gaps();
     return 0;
 }

@@ -25,8 +25,15 @@ trap wine_env_stop EXIT
 cd "$BUILD_DIR"
 quiet() { grep -v -e '^wine: Read access denied' -e '^$' || true; }
 
-echo "== key to sound (median of $presses presses each) and gaps under load"
-wine latency_bench.exe "$presses" 2>&1 | tr -d '\r' | quiet
+# Key to sound is read off recordings made with 1 ms of latency, so that the
+# sinks play in blocks of about a millisecond; the gaps with 10 ms, as the
+# tests record, since the one-buffer program drops out under a 1 ms recorder.
+echo "== key to sound (median of $presses presses each)"
+JUKEBOX_RECORDER_LATENCY=1 wine_env_capture_sound
+wine latency_bench.exe "$presses" keys 2>&1 | tr -d '\r' | quiet
+echo "== gaps under load"
+wine_env_capture_sound
+wine latency_bench.exe 1 gaps 2>&1 | tr -d '\r' | quiet
 echo "== the player on its own"
 wine player_bench.exe 'songs\long3s.mp3' 'songs\long30min.mp3' 2>&1 | tr -d '\r' | quiet
 echo "== an armed player at rest, ${idle} s each (top: processor time of the player and of Wine's server)"

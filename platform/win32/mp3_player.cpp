@@ -117,29 +117,34 @@ private:
     unsigned long generation_;
 };
 
-// The codec held open from the start in the commonest format, and one more
-// for songs of another: a song never waits for the codec to be loaded.
+// The codec held open from the start in the commonest formats, stereo and
+// mono at 44.1 kHz, and one more for songs of another: a song of those never
+// waits for the codec to be loaded.
 class Decoders {
 public:
     Decoders() {
-        mp3::FrameHeader common{};
-        common.version = 1;
-        common.bitrate = 128000;
-        common.sampleRate = pcm::kDeviceRate;
-        common.channels = pcm::kDeviceChannels;
-        common.frameBytes = 417;
-        common.samplesPerFrame = 1152;
-        common_.open(common);
+        for (int channels = 1; channels <= 2; ++channels) {
+            mp3::FrameHeader common{};
+            common.version = 1;
+            common.bitrate = 128000;
+            common.sampleRate = pcm::kDeviceRate;
+            common.channels = channels;
+            common.frameBytes = 417;
+            common.samplesPerFrame = 1152;
+            common_[channels - 1].open(common);
+        }
     }
     AcmDecoder* ready(const mp3::FrameHeader& format) {
-        AcmDecoder& decoder = common_.takes(format) ? common_ : other_;
-        if (!decoder.takes(format) && !decoder.open(format)) return nullptr;
-        decoder.restart();
-        return &decoder;
+        AcmDecoder* decoder = &other_;
+        for (AcmDecoder& common : common_)
+            if (common.takes(format)) decoder = &common;
+        if (!decoder->takes(format) && !decoder->open(format)) return nullptr;
+        decoder->restart();
+        return decoder;
     }
 
 private:
-    AcmDecoder common_, other_;
+    AcmDecoder common_[2], other_;
 };
 
 // One request on the player's thread; it ends when the request has been

@@ -95,10 +95,14 @@ void SoundOutputs::hold() {
     main_.stop();
     voiceOut_.stop();
     follower_.reset();
+    voiceChunk_.clear();
 }
 
 void SoundOutputs::start() {
     main_.start();
+    // The voice copy's first chunk waited for this: the user's sound is not
+    // kept waiting for the voice output's work.
+    writeVoice();
     voiceOut_.start();
 }
 
@@ -109,11 +113,16 @@ void SoundOutputs::write(const std::int16_t* samples, std::uint32_t frames) {
     if (!voice) return;
     scaled_.assign(samples, samples + std::size_t{frames} * 2);
     pcm::scaleVolume(scaled_.data(), scaled_.size(), voicePercent_);
-    stretched_.clear();
-    follower_.stretch(scaled_.data(), frames, stretched_);
+    follower_.stretch(scaled_.data(), frames, voiceChunk_);
+    if (main_.started()) writeVoice();
+}
+
+void SoundOutputs::writeVoice() {
+    if (voiceChunk_.empty() || !voiceOut_.isOpen()) return;
     // A voice output with no room drops what it cannot take, never waits.
     const std::uint32_t room = voiceOut_.room();
-    voiceOut_.write(stretched_.data(), std::min(room, static_cast<std::uint32_t>(stretched_.size() / 2)));
+    voiceOut_.write(voiceChunk_.data(), std::min(room, static_cast<std::uint32_t>(voiceChunk_.size() / 2)));
+    voiceChunk_.clear();
     if (voiceOut_.lost()) {
         noteLost(voiceOut_.id(), true);
         voiceOut_.close();

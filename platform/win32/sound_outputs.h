@@ -62,6 +62,7 @@ private:
     bool openMain(const std::string& id);
     bool openVoice(const std::string& id);
     void noteLost(const std::string& id, bool lost);
+    void writeVoice();
 
     ScopedCom com_;
     ComRef<IMMDeviceEnumerator> enumerator_;
@@ -76,7 +77,8 @@ private:
     DWORD lastLook_ = 0;
     std::vector<std::string> lost_;
     pcm::DriftFollower follower_;
-    std::vector<std::int16_t> scaled_, stretched_;
+    std::vector<std::int16_t> scaled_;
+    std::vector<std::int16_t> voiceChunk_;  // stretched, not yet written
 };
 
 }  // namespace win32

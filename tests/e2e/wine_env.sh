@@ -55,7 +55,8 @@ wine_env_sound() {
         [ -f "$pulse/$sink.module" ] && return 0
         pactl load-module module-null-sink sink_name="$sink" rate=44100 format=s16le channels=2 norewinds=1 \
             "sink_properties=\"device.description='${WINE_ENV_SINKS[$sink]}'\"" > "$pulse/$sink.module"
-        parec -d "$sink.monitor" --raw --format=s16le --rate=44100 --channels=2 --latency-msec=10 \
+        parec -d "$sink.monitor" --raw --format=s16le --rate=44100 --channels=2 \
+            --latency-msec="${JUKEBOX_RECORDER_LATENCY:-10}" \
             >> "$BUILD_DIR/wine/$sink.raw" 2>/dev/null &
         echo $! > "$pulse/$sink.recorder"
         ;;
