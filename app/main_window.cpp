@@ -16,6 +16,10 @@ namespace app {
 void MainWindow::created() { initMainWindow(); }
 
 void MainWindow::initMainWindow() {
+    // A key box takes keys, not text: a Chinese IME would turn them all into its own.
+    for (int k = 1; k <= model::kRowCount; ++k) platform_.turnOffInputMethod(model::keyBoxOf(k));
+    // Without a codec every key is silent: say once what to install.
+    if (!platform_.canDecodeMp3()) platform_.messageBox(texts::kNoMp3Codec, texts::kInfoCaption);
     settings_ = options::readSettings(platform_);
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
     holdEscAsSettingsSay();

@@ -27,4 +27,23 @@ constexpr int deliveredKeyCode(int virtualKey) {
     return key;
 }
 
+// Keys that sit on the extended part of the keyboard: a synthetic press must
+// say so, or games and voice apps, which read scan codes, take another key
+// (Insert without it is keypad 0). Keypad Enter shares Enter's code and is
+// never sent; Right Ctrl and Right Alt are the extended sides.
+constexpr bool isExtendedKey(int virtualKey) {
+    switch (virtualKey & 0xFF) {
+    case 33: case 34: case 35: case 36:  // Page Up, Page Down, End, Home
+    case 37: case 38: case 39: case 40:  // the arrows
+    case 44: case 45: case 46:           // Print Screen, Insert, Delete
+    case 91: case 92: case 93:           // the Windows keys, Menu
+    case 111:                            // keypad slash
+    case 144:                            // Num Lock
+    case 163: case 165:                  // Right Ctrl, Right Alt
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace platform

@@ -90,6 +90,9 @@ public:
     virtual void setLeft(ControlId control, int left) = 0;
     virtual void setTop(ControlId control, int top) = 0;
     virtual void setFocus(ControlId control) = 0;
+    // No input method (a Chinese IME) composes text in the control from now
+    // on: its keys arrive as themselves, never as the IME's "processed" key.
+    virtual void turnOffInputMethod(ControlId control) = 0;
     // A control's text or background in another colour than its form gives it.
     virtual void setTextColour(ControlId control, Colour colour) = 0;
     virtual void setBackgroundColour(ControlId control, Colour colour) = 0;
@@ -187,6 +190,9 @@ public:
     // returns at once, with the number of this play (its ticket in the
     // sound notices). Files that are not playable MP3 files play nothing.
     virtual unsigned long playMp3(int count, const std::vector<std::string>& files) = 0;
+    // Whether the system has a codec that decodes MP3 (Windows' N editions
+    // come without one).
+    virtual bool canDecodeMp3() = 0;
     // The sound output devices the system lists now, in its order, each with
     // its identifier and whole name; one that failed the player and has not
     // come back is marked not connected.

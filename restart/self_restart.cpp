@@ -38,8 +38,10 @@ Restart restartProgram(platform::Platform& platform, std::optional<int> delaySec
     if (!platform.writeFile(runDirectory + "\\" + kBatchName, restartBatch(shortName, delay)))
         return Restart::NotWritten;
     // The interpreter by its full path, quoted; the batch by its bare name in
-    // its own folder: no folder's blanks or % reach the command line.
-    if (!platform.runHidden("\"" + platform.commandInterpreter() + "\" /c " + kBatchName, runDirectory))
+    // its own folder: no folder's blanks or % reach the command line. The
+    // folder with its backslash: a bare drive ("E:" for a program in E:\\)
+    // would be that drive's current folder, wherever a song was chosen.
+    if (!platform.runHidden("\"" + platform.commandInterpreter() + "\" /c " + kBatchName, runDirectory + "\\"))
         return Restart::NotStarted;
     endProcess(platform);
     return Restart::Ended;

@@ -47,6 +47,10 @@ void SimSystem::setTop(ControlId control, int top) {
     if (SimControl* c = find(control)) c->top = clampCoordinate(top);
 }
 
+void SimSystem::turnOffInputMethod(ControlId control) {
+    if (SimControl* c = find(control)) c->inputMethod = false;
+}
+
 void SimSystem::setFocus(ControlId control) {
     SimControl* c = find(control);
     if (!c || !c->visible || c->disabled) return;

@@ -41,6 +41,7 @@ public:
     // Time passes: a song may end meanwhile (sim_keyboard.cpp).
     void advanceClock(unsigned milliseconds);
     void setOutputDevices(std::vector<OutputDevice> devices) { devices_ = std::move(devices); }
+    void removeMp3Codec() { mp3Codec_ = false; }  // a Windows N edition
     // The user opens the window's menu and sees its items; then chooses one.
     std::vector<MenuItem> openWindowMenu() { return events_ ? events_->windowMenu() : std::vector<MenuItem>{}; }
     void chooseMenu(int command) {

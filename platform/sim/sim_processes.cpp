@@ -30,15 +30,21 @@ SimSystem::~SimSystem() {
 }
 
 bool SimSystem::runHidden(const std::string& commandLine, const std::string& workingDirectory) {
+    // A bare drive ("E:") is that drive's current folder, as the system takes
+    // it: the current directory when it lies on that drive, else its root.
+    std::string folder = workingDirectory;
+    if (folder.size() == 2 && folder[1] == ':')
+        folder = ansi::startsWithIgnoringCase(currentDirectory_, folder) ? currentDirectory_ : folder + "\\";
+    if (ansi::lastCharacter(folder, '\\') + 1 == folder.size()) folder.pop_back();
     // The program is the command line's first word, quoted or not; the
-    // interpreter is always there, and runs the batch after /c in the working directory.
+    // interpreter is always there, and runs the batch after /c in that folder.
     const bool quoted = !commandLine.empty() && commandLine[0] == '"';
     const std::string program =
         quoted ? commandLine.substr(1, commandLine.find('"', 1) - 1) : commandLine.substr(0, commandLine.find(' '));
     const auto batch = commandLine.find(" /c ");
     const bool runs = program == kInterpreter
                           ? batch != std::string::npos &&
-                                fileExists(workingDirectory + "\\" + commandLine.substr(batch + 4))
+                                fileExists(folder + "\\" + commandLine.substr(batch + 4))
                           : fileExists(program);
     if (!runs) return false;
     started_.push_back({commandLine, workingDirectory});

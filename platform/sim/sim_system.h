@@ -27,6 +27,7 @@ struct SimControl {
     std::string text;
     bool visible;
     bool disabled = false;
+    bool inputMethod = true;
     int left, top;
     std::vector<std::string> items;  // drop-down lists
     int selected = -1;
@@ -77,6 +78,7 @@ public:
     void setLeft(ControlId control, int left) override;
     void setTop(ControlId control, int top) override;
     void setFocus(ControlId control) override;
+    void turnOffInputMethod(ControlId control) override;
     void setTextColour(ControlId control, Colour colour) override;
     void setBackgroundColour(ControlId control, Colour colour) override;
     int listCount(ControlId list) override;
@@ -128,6 +130,7 @@ public:
     // sim_player.cpp: songs last their play time on the clock; the notices
     // come through the queue like the real player's.
     unsigned long playMp3(int count, const std::vector<std::string>& files) override;
+    bool canDecodeMp3() override { return mp3Codec_; }
     std::vector<OutputDevice> outputDevices() override { return devices_; }
     void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
 
@@ -245,6 +248,7 @@ protected:
     bool heard_ = false;  // as the last notice told
     std::vector<OutputDevice> devices_ = {{"{0.0.0.00000000}.{default}", "Out: default", true}};
     Outputs outputs_;
+    bool mp3Codec_ = true;
 
 private:
     void handle(const Message& message);

@@ -13,7 +13,7 @@ void SimSystem::loadWindow(const FormSpec& form, WindowEvents& events) {
     centreWindow();
     controls_.clear();
     for (const ControlSpec& design : form.controls)
-        controls_.push_back(SimControl{design, design.text, design.visible, false, design.left, design.top, {}, -1,
+        controls_.push_back(SimControl{design, design.text, design.visible, false, true, design.left, design.top, {}, -1,
                                        design.textColour, design.background});
     events.created();
     shown_ = true;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/pcm/device_format.h"
 #include "platform/win32/trace.h"
 
 namespace platform {
@@ -9,6 +10,17 @@ namespace win32 {
 namespace {
 
 constexpr DWORD kSourceBytes = 4096;  // more than the largest layer III frame
+
+WAVEFORMATEX pcmFormat(const mp3::FrameHeader& f) {
+    WAVEFORMATEX pcm = {};
+    pcm.wFormatTag = WAVE_FORMAT_PCM;
+    pcm.nChannels = static_cast<WORD>(f.channels);
+    pcm.nSamplesPerSec = static_cast<DWORD>(f.sampleRate);
+    pcm.wBitsPerSample = 16;
+    pcm.nBlockAlign = static_cast<WORD>(f.channels * 2);
+    pcm.nAvgBytesPerSec = pcm.nSamplesPerSec * pcm.nBlockAlign;
+    return pcm;
+}
 
 MPEGLAYER3WAVEFORMAT compressedFormat(const mp3::FrameHeader& f) {
     MPEGLAYER3WAVEFORMAT format = {};
@@ -27,15 +39,28 @@ MPEGLAYER3WAVEFORMAT compressedFormat(const mp3::FrameHeader& f) {
 
 }  // namespace
 
+mp3::FrameHeader commonMp3Format(int channels) {
+    mp3::FrameHeader common{};
+    common.version = 1;
+    common.bitrate = 128000;
+    common.sampleRate = pcm::kDeviceRate;
+    common.channels = channels;
+    common.frameBytes = 417;
+    common.samplesPerFrame = 1152;
+    return common;
+}
+
+bool AcmDecoder::available(const mp3::FrameHeader& f) {
+    MPEGLAYER3WAVEFORMAT compressed = compressedFormat(f);
+    WAVEFORMATEX pcm = pcmFormat(f);
+    const MMRESULT result = acmStreamOpen(nullptr, nullptr, &compressed.wfx, &pcm, nullptr, 0, 0, ACM_STREAMOPENF_QUERY);
+    if (result) traceFailure("acmStreamOpen", result, "query");
+    return result == 0;
+}
+
 bool AcmDecoder::open(const mp3::FrameHeader& f) {
     close();
-    pcm_ = {};
-    pcm_.wFormatTag = WAVE_FORMAT_PCM;
-    pcm_.nChannels = static_cast<WORD>(f.channels);
-    pcm_.nSamplesPerSec = static_cast<DWORD>(f.sampleRate);
-    pcm_.wBitsPerSample = 16;
-    pcm_.nBlockAlign = static_cast<WORD>(f.channels * 2);
-    pcm_.nAvgBytesPerSec = pcm_.nSamplesPerSec * pcm_.nBlockAlign;
+    pcm_ = pcmFormat(f);
     MPEGLAYER3WAVEFORMAT compressed = compressedFormat(f);
     if (const MMRESULT result = acmStreamOpen(&stream_, nullptr, &compressed.wfx, &pcm_, nullptr, 0, 0, 0)) {
         traceFailure("acmStreamOpen", result);

@@ -14,6 +14,9 @@
 namespace platform {
 namespace win32 {
 
+// The commonest MP3 format: 128 kbit/s at 44.1 kHz, with this many channels.
+mp3::FrameHeader commonMp3Format(int channels);
+
 class AcmDecoder {
 public:
     AcmDecoder() = default;
@@ -26,6 +29,8 @@ public:
     void close();
     // Open for streams of this rate and channel count.
     bool takes(const mp3::FrameHeader& format) const;
+    // Whether the system has a codec for the format (asked, nothing opened).
+    static bool available(const mp3::FrameHeader& format);
     // The next frame decoded is the first of a new stream.
     void restart() { started_ = false; }
     // Decodes one whole frame; its samples are appended to `pcm`.

@@ -123,16 +123,7 @@ private:
 class Decoders {
 public:
     Decoders() {
-        for (int channels = 1; channels <= 2; ++channels) {
-            mp3::FrameHeader common{};
-            common.version = 1;
-            common.bitrate = 128000;
-            common.sampleRate = pcm::kDeviceRate;
-            common.channels = channels;
-            common.frameBytes = 417;
-            common.samplesPerFrame = 1152;
-            common_[channels - 1].open(common);
-        }
+        for (int channels = 1; channels <= 2; ++channels) common_[channels - 1].open(commonMp3Format(channels));
     }
     AcmDecoder* ready(const mp3::FrameHeader& format) {
         AcmDecoder* decoder = &other_;

@@ -1,5 +1,8 @@
 // The controls: standard child windows built from the form, their texts,
 // states and places, their colours, and the drop-down list.
+#include <windows.h>
+#include <imm.h>
+
 #include "platform/coordinates.h"
 #include "platform/win32/control_ids.h"
 #include "platform/win32/trace.h"
@@ -121,6 +124,10 @@ void Win32Platform::setLeft(ControlId control, int left) { moveControl(control, 
 void Win32Platform::setTop(ControlId control, int top) { moveControl(control, kKeep, top); }
 
 void Win32Platform::setFocus(ControlId control) { SetFocus(hwnd(control)); }
+
+void Win32Platform::turnOffInputMethod(ControlId control) {
+    if (const HWND box = hwnd(control)) ImmAssociateContext(box, nullptr);
+}
 
 void Win32Platform::setTextColour(ControlId control, Colour colour) {
     textColours_[controlIdentifier(control)] = colour;

@@ -1,16 +1,23 @@
 // The keyboard, the message loop and the wait that keeps handling window
 // messages: every key-down of a control is routed before it is translated.
 #include "platform/key_codes.h"
+#include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
 namespace win32 {
 namespace {
 
-// A synthetic key event, with the scan code the key has on this keyboard.
+// A synthetic key event, with the scan code the key has on this keyboard
+// and, for a key of the extended part, the flag that tells it from its twin.
 void keyEvent(int virtualKey, bool down) {
-    const auto key = static_cast<BYTE>(virtualKey);
-    keybd_event(key, static_cast<BYTE>(MapVirtualKeyA(key, 0)), down ? 0 : KEYEVENTF_KEYUP, 0);
+    constexpr UINT kVirtualKeyToScanCode = 0;  // MAPVK_VK_TO_VSC
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(virtualKey & 0xFF);
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(input.ki.wVk, kVirtualKeyToScanCode) & 0xFF);
+    input.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) | (isExtendedKey(virtualKey) ? KEYEVENTF_EXTENDEDKEY : 0);
+    traced(SendInput(1, &input, sizeof input) == 1, "SendInput", std::to_string(virtualKey));
 }
 
 bool held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }

@@ -58,6 +58,7 @@ public:
     void setLeft(ControlId control, int left) override;
     void setTop(ControlId control, int top) override;
     void setFocus(ControlId control) override;
+    void turnOffInputMethod(ControlId control) override;
     void setTextColour(ControlId control, Colour colour) override;
     void setBackgroundColour(ControlId control, Colour colour) override;
     int listCount(ControlId list) override;
@@ -105,6 +106,7 @@ public:
 
     // win32_sound.cpp: the player, its outputs and its notices.
     unsigned long playMp3(int count, const std::vector<std::string>& files) override;
+    bool canDecodeMp3() override;
     std::vector<OutputDevice> outputDevices() override;
     void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
 

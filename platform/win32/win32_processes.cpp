@@ -44,7 +44,9 @@ bool Win32Platform::runHidden(const std::string& commandLine, const std::string&
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started = {};
     std::string line = commandLine;  // CreateProcessA may write into it
-    if (!traced(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+    // No console window at all: where Windows Terminal is the default console
+    // (Windows 11), SW_HIDE is not honoured and one would open over the game.
+    if (!traced(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                                workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
                                &started) != FALSE,
                 "CreateProcessA", commandLine))

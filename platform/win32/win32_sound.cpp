@@ -1,6 +1,8 @@
 // The player, the output devices it plays on, and its notices.
 #include <algorithm>
 
+#include "platform/pcm/device_format.h"
+#include "platform/win32/acm_decoder.h"
 #include "platform/win32/audio_devices.h"
 #include "platform/win32/win32_platform.h"
 
@@ -10,6 +12,8 @@ namespace win32 {
 unsigned long Win32Platform::playMp3(int count, const std::vector<std::string>& files) {
     return player_.play(count, files);
 }
+
+bool Win32Platform::canDecodeMp3() { return AcmDecoder::available(commonMp3Format(pcm::kDeviceChannels)); }
 
 std::vector<OutputDevice> Win32Platform::outputDevices() {
     const ScopedCom com;

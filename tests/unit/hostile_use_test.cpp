@@ -136,4 +136,21 @@ TEST_F(HostileUse, EscCanBeKeptForTheGameUntilTheOverlayIsUp) {
     EXPECT_EQ(window2.slots().escHotkeyId, 0);
 }
 
+// A Windows N edition has no MP3 codec: every key would be silent, and nothing
+// would say why. The user is told once, at start, what to install.
+TEST_F(HostileUse, WithoutAnMp3CodecTheUserIsToldOnceWhatToInstall) {
+    sim.removeMp3Codec();
+    load();
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kNoMp3Codec);
+    sim.click(model::kStartButton);
+    sim.click(model::kStartButton);
+    EXPECT_EQ(sim.messageBoxes().size(), 1u);
+}
+
+TEST_F(HostileUse, WithTheCodecNothingIsSaidAtStart) {
+    load();
+    EXPECT_TRUE(sim.messageBoxes().empty());
+}
+
 }  // namespace

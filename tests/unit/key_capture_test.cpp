@@ -16,6 +16,14 @@ protected:
     }
 };
 
+// A Chinese IME would turn every key typed into a key box into its own
+// "processed" key (229): no input method composes there.
+TEST_F(KeyCapture, NoInputMethodComposesInTheKeyBoxesAndTheNameBoxKeepsIt) {
+    for (int k = 1; k <= model::kRowCount; ++k) EXPECT_FALSE(sim.control(model::keyBoxOf(k)).inputMethod) << k;
+    EXPECT_TRUE(sim.control(model::kPackNameBox).inputMethod);
+    for (int n = 14; n <= 26; ++n) EXPECT_TRUE(sim.control(editBox(n)).inputMethod) << n;  // the song boxes
+}
+
 TEST_F(KeyCapture, WithCapsLockOnAKeyIsRecordedAfterTheWait) {
     sim.setCapsLock(true);
     const unsigned before = sim.clock();

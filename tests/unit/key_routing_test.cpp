@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "platform/key_codes.h"
+
 namespace {
 
 using platform::ControlId;
@@ -77,6 +79,26 @@ TEST(KeyRouting, TheKeyGoesOnOnlyWhenTheHandlerPassedItAndHandledNoMessage) {
     }
     Window tab;
     EXPECT_FALSE(platform::routeKeyDown(tab, tab, platform::editBox(1), 9, 0));  // Tab never reaches a box
+}
+
+}  // namespace
+
+namespace {
+
+// A synthetic press of these says "extended", or a game reads another key.
+TEST(KeyCodes, TheExtendedPartOfTheKeyboardIsSentAsSuch) {
+    struct Case {
+        const char* key;
+        int code;
+        bool extended;
+    } cases[] = {
+        {"Insert", 45, true},     {"Delete", 46, true},       {"Home", 36, true},      {"End", 35, true},
+        {"Page Up", 33, true},    {"Page Down", 34, true},    {"Left", 37, true},      {"Down", 40, true},
+        {"keypad /", 111, true},  {"Right Ctrl", 163, true},  {"Right Alt", 165, true}, {"Num Lock", 144, true},
+        {"Left Ctrl", 162, false}, {"Left Alt", 164, false},  {"keypad 0", 96, false}, {"keypad *", 106, false},
+        {"Enter", 13, false},     {"F9", 120, false},         {"V", 'V', false},       {"0", '0', false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::isExtendedKey(c.code), c.extended) << c.key;
 }
 
 }  // namespace

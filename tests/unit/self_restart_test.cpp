@@ -43,7 +43,7 @@ TEST_F(Restart, WritesTheBatchStartsItHiddenAndEndsThisProcess) {
     ASSERT_EQ(sim.startedPrograms().size(), 1u);
     // The interpreter by its full path, the batch by its bare name in the run directory.
     EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Windows\\system32\\cmd.exe\" /c Restart.bat");
-    EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Games\\Tool");
+    EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Games\\Tool\\");
     EXPECT_EQ(sim.terminatedProcesses(), std::vector<unsigned>{SimPlatform::kProcessId});
 }
 
@@ -97,6 +97,24 @@ TEST(RestartWithoutExecutable, DoesNothingAtAll) {
     EXPECT_TRUE(sim.terminatedProcesses().empty());
 }
 
+class RestartFromADriveRoot : public Restart {
+protected:
+    RestartFromADriveRoot() : Restart("E:\\player.exe") {}
+};
+
+// A song chosen from E:\\music moves the current folder there; the restart
+// still runs the batch beside the program, in E:\\.
+TEST_F(RestartFromADriveRoot, RunsTheBatchInTheRootWhereverASongWasChosen) {
+    const std::string song = "E:\\music\\song.mp3";
+    std::filesystem::create_directories(std::filesystem::path(sim.hostPath(song)).parent_path());
+    std::ofstream(sim.hostPath(song)) << "ID3";
+    sim.answerDialog(song);
+    ASSERT_TRUE(sim.showOpenDialog(platform::ControlId{platform::ControlKind::FileDialog, 1}));
+    EXPECT_EQ(restart::restartProgram(sim), restart::Restart::Ended);
+    ASSERT_EQ(sim.startedPrograms().size(), 1u);
+    EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "E:\\");
+}
+
 class RestartFromAFolderWithBlanks : public Restart {
 protected:
     RestartFromAFolderWithBlanks() : Restart("C:\\Program Files\\Juke Box\\player.exe") {}
@@ -106,7 +124,7 @@ TEST_F(RestartFromAFolderWithBlanks, NoFolderNameReachesTheCommandLine) {
     restart::restartProgram(sim);
     ASSERT_EQ(sim.startedPrograms().size(), 1u);
     EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Windows\\system32\\cmd.exe\" /c Restart.bat");
-    EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Program Files\\Juke Box");
+    EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Program Files\\Juke Box\\");
     EXPECT_EQ(batch(), expectedBatch("player.exe", "2"));
 }
 
