@@ -153,7 +153,9 @@ public:
     virtual bool copyFile(const std::string& from, const std::string& to) = 0;      // `to` replaced
     // A whole file's bytes; nothing when it cannot be read.
     virtual std::optional<std::string> readFile(const std::string& path) = 0;
-    // Clears a file's read-only attribute; false when the file cannot be written even so.
+    // Clears a file's read-only, hidden and system attributes, which keep the
+    // system from replacing it (for the program's own copies); false when the
+    // file cannot be written even so.
     virtual bool makeWritable(const std::string& path) = 0;
     // UTF-8 text in the ANSI code page (936), '?' for what it cannot hold;
     // nothing when the text is no valid UTF-8.

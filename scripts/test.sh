@@ -12,6 +12,9 @@ python3 "$root/tools/check_layers.py" "$root"
 "$root/scripts/build.sh"
 jobs=$(nproc)
 
+echo "== the exe's manifest"
+python3 "$root/tools/check_manifest.py" "$root/build/win32/player.exe"
+
 echo "== unit tests (native, headless platform)"
 (cd "$root/build/native" && ctest --output-on-failure -j "$jobs")
 

@@ -10,6 +10,7 @@
 #include "platform/win32/acm_decoder.h"
 #include "platform/win32/scoped.h"
 #include "platform/win32/sound_outputs.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/trace.h"
 
 namespace platform {
@@ -242,21 +243,13 @@ private:
 // The highest priority of the process, then MMCSS "Playback" where the
 // system has it: decoding must not wait behind a game's threads. The first
 // is asked for in any case, since a system may have avrt and do nothing with
-// it (Wine's is a stub, which left the thread at normal priority under
-// load). avrt.dll comes from the system folder only, never from the
-// program's own.
+// it (Wine's is a stub, which left the thread at normal priority under load).
 void runAsAudioThread() {
     traced(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL) != FALSE, "SetThreadPriority");
     using SetCharacteristics = HANDLE(WINAPI*)(LPCSTR, LPDWORD);
-    char system[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(system, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;
-    if (HMODULE avrt = LoadLibraryA((std::string(system, length) + "\\avrt.dll").c_str())) {
-        const auto set = reinterpret_cast<SetCharacteristics>(
-            reinterpret_cast<void (*)()>(GetProcAddress(avrt, "AvSetMmThreadCharacteristicsA")));
-        DWORD task = 0;
-        if (!set || !set("Playback", &task)) traceFailure("AvSetMmThreadCharacteristicsA", GetLastError(), "Playback");
-    }  // avrt stays loaded for the thread's life
+    const auto set = systemFunction<SetCharacteristics>("avrt.dll", "AvSetMmThreadCharacteristicsA");
+    DWORD task = 0;
+    if (set && !set("Playback", &task)) traceFailure("AvSetMmThreadCharacteristicsA", GetLastError(), "Playback");
 }
 
 DWORD WINAPI playerThread(void* parameter) {

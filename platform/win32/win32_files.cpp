@@ -12,14 +12,17 @@ bool Win32Platform::fileExists(const std::string& name) {
     return static_cast<bool>(ScopedFind(nullIfInvalid(FindFirstFileA(name.c_str(), &found))));
 }
 
+// An existing file is opened as it is and cut to what is written: creating
+// it afresh with normal attributes fails on Windows for a hidden or system
+// file (a hidden pz.ini), and would clear the attributes the user gave it.
 bool Win32Platform::writeFile(const std::string& path, const std::string& bytes) {
     if (path.empty()) return false;
     ScopedHandle file(
-        nullIfInvalid(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+        nullIfInvalid(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
     if (!traced(static_cast<bool>(file), "CreateFileA", path)) return false;
     DWORD written = 0;
     const bool ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size();
+                    written == bytes.size() && SetEndOfFile(file.get());
     traced(ok, "WriteFile", path);
     return traced(CloseHandle(file.take()) != FALSE, "CloseHandle", path) && ok;
 }
@@ -43,12 +46,14 @@ std::optional<std::string> Win32Platform::readFile(const std::string& path) {
     return bytes;
 }
 
+// Windows refuses to copy onto a read-only or hidden file, and to create a
+// hidden or system one afresh: a copy of a hidden pz.ini is hidden too.
 bool Win32Platform::makeWritable(const std::string& path) {
+    constexpr DWORD kInTheWay = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    if (!(attributes & FILE_ATTRIBUTE_READONLY)) return true;
-    return traced(SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != FALSE,
-                  "SetFileAttributesA", path);
+    if (!(attributes & kInTheWay)) return true;
+    return traced(SetFileAttributesA(path.c_str(), attributes & ~kInTheWay) != FALSE, "SetFileAttributesA", path);
 }
 
 std::optional<std::string> Win32Platform::utf8ToAnsi(const std::string& utf8) {

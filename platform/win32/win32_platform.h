@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/cover_rivals.h"
 #include "platform/exit_routines.h"
 #include "platform/held_keys.h"
 #include "platform/hotkey_repeats.h"
@@ -152,6 +153,7 @@ private:
     ScopedGdiObject<HBRUSH> greenBrush_;
     std::map<int, Colour> textColours_, backgrounds_;  // by control identifier, where the program changed them
     bool noActivate_ = false;
+    CoverRivals coverRivals_;
     HotkeyHook* hotkeyHook_ = nullptr;
     HotkeyRepeats hotkeyRepeats_;
     WNDPROC previousMainProcedure_ = nullptr;

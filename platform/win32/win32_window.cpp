@@ -4,6 +4,7 @@
 
 #include "platform/coordinates.h"
 #include "platform/win32/control_ids.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
@@ -47,6 +48,16 @@ HFONT songFont() {
 // Where a window of this size stands centred on the screen.
 POINT centredOnScreen(int width, int height) {
     return POINT{(GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2};
+}
+
+// A window another virtual desktop (or the system) keeps out of sight is
+// reported visible all the same; the desktop window manager knows.
+bool cloaked(HWND window) {
+    using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    static const auto get = systemFunction<GetAttribute>("dwmapi.dll", "DwmGetWindowAttribute");
+    constexpr DWORD kCloaked = 14;  // DWMWA_CLOAKED
+    DWORD value = 0;
+    return get && SUCCEEDED(get(window, kCloaked, &value, sizeof value)) && value != 0;
 }
 
 // Sets or clears `bits` of the window's style (GWL_STYLE) or extended style (GWL_EXSTYLE).
@@ -204,6 +215,13 @@ void Win32Platform::centreWindow() {
 void Win32Platform::setWindowNoActivate(bool on) {
     noActivate_ = on;
     setStyleBits(main_, GWL_EXSTYLE, WS_EX_NOACTIVATE, on);
+    // No taskbar button and no Alt+Tab entry either: a click there would
+    // activate the window and throw a full-screen game out. The taskbar sees
+    // the change only while the window is hidden.
+    const bool visible = IsWindowVisible(main_) != FALSE;
+    if (visible) ShowWindow(main_, SW_HIDE);
+    setStyleBits(main_, GWL_EXSTYLE, WS_EX_TOOLWINDOW, on);
+    if (visible) ShowWindow(main_, SW_SHOWNOACTIVATE);
     if (!on || GetForegroundWindow() != main_) return;
     // The focus goes back where it was before our window took it: the first
     // visible window of another program below ours, as when an active window hides.
@@ -226,14 +244,23 @@ void Win32Platform::keepWindowOnTop(bool on) {
         KillTimer(main_, kOnTopTimer);
 }
 
-// Back above a top-most window that covers ours, without activation.
+// Back above a top-most window that covers the names, without activation;
+// a window that keeps coming back above them is given way to.
 void Win32Platform::bringBackOnTop() {
-    RECT mine;
-    GetWindowRect(main_, &mine);
+    RECT window, names;
+    GetWindowRect(main_, &window);
+    const int shape = GetWindowRgnBox(main_, &names);
+    if (shape == ERROR || shape == NULLREGION)
+        names = window;
+    else
+        OffsetRect(&names, window.left, window.top);
+    const DWORD now = GetTickCount();
     for (HWND above = GetWindow(main_, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
         RECT theirs, common;
-        if (!IsWindowVisible(above) || !GetWindowRect(above, &theirs) || !IntersectRect(&common, &mine, &theirs))
+        if (!IsWindowVisible(above) || cloaked(above) || !GetWindowRect(above, &theirs) ||
+            !IntersectRect(&common, &names, &theirs))
             continue;
+        if (!coverRivals_.goAbove(reinterpret_cast<std::uintptr_t>(above), now)) continue;
         SetWindowPos(main_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
         return;
     }

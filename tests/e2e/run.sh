@@ -46,5 +46,9 @@ mkdir -p "$sound_requests"
 watcher=$!
 trap 'kill $watcher 2>/dev/null; wine_env_stop' EXIT
 
+# Drive E: is a folder of the tests, for a program in a drive's root.
+mkdir -p "$BUILD_DIR/e2e-work/drive-e"
+ln -sfn "$BUILD_DIR/e2e-work/drive-e" "$WINEPREFIX/dosdevices/e:"
+
 cd "$BUILD_DIR"
 wine e2e_tests.exe "$@"

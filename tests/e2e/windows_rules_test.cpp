@@ -8,6 +8,92 @@
 
 namespace {
 
+// A window of another program, with the focus, that notes the key messages
+// it gets, as a game or a voice app reads them.
+class KeyWatcher {
+public:
+    KeyWatcher() {
+        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        thread_ = CreateThread(nullptr, 0, &KeyWatcher::run, this, 0, nullptr);
+        WaitForSingleObject(ready_, 5000);
+        SetForegroundWindow(window_);
+    }
+    ~KeyWatcher() {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+        CloseHandle(ready_);
+    }
+    HWND window() const { return window_; }
+    // The lParam of the first key-down of `key`; 0 while none came.
+    LPARAM keyDown(WPARAM key) const {
+        for (int i = 0; i < seen_; ++i)
+            if (keys_[i] == key) return params_[i];
+        return 0;
+    }
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<KeyWatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self && message == WM_KEYDOWN && self->seen_ < kKept) {
+            self->keys_[self->seen_] = wParam;
+            self->params_[self->seen_] = lParam;
+            ++self->seen_;
+        }
+        if (message == WM_CLOSE) {
+            DestroyWindow(window);
+            return 0;
+        }
+        if (message == WM_DESTROY) PostQuitMessage(0);
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    static DWORD WINAPI run(void* parameter) {
+        KeyWatcher& self = *static_cast<KeyWatcher*>(parameter);
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = &KeyWatcher::procedure;
+        windowClass.lpszClassName = "JukeboxTestKeyWatcher";
+        RegisterClassA(&windowClass);
+        self.window_ = CreateWindowExA(0, windowClass.lpszClassName, "voice app", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500,
+                                       100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+        SetWindowLongPtrA(self.window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&self));
+        SetEvent(self.ready_);
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+        return 0;
+    }
+
+    static constexpr int kKept = 64;
+    HANDLE ready_ = nullptr, thread_ = nullptr;
+    HWND window_ = nullptr;
+    volatile LONG seen_ = 0;
+    WPARAM keys_[kKept] = {};
+    LPARAM params_[kKept] = {};
+};
+
+// Push-to-talk on a key of the extended part arrives as that key, not as its
+// keypad twin (Insert without the extended flag is keypad 0).
+TEST(WindowsAsItIs, PushToTalkOnAnExtendedKeyArrivesAsThatKey) {
+    struct Case {
+        WORD key;
+        bool extended;
+    } cases[] = {{VK_INSERT, true}, {VK_HOME, true}, {VK_RCONTROL, true}, {VK_F9, false}};
+    for (const auto& c : cases) {
+        const std::string folder = e2e::testFolder();
+        e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "row1.mp3"}));
+        e2e::writeFile(folder + "jukebox.ini", "[sound]\r\npushToTalk=" + std::to_string(c.key) + "\r\n");
+        e2e::Player player(folder);
+        KeyWatcher app;
+        ASSERT_TRUE(e2e::waitUntil([&] { return GetForegroundWindow() == app.window(); }, 2000));
+        e2e::pressKey(VK_F5);
+        WPARAM seen = c.key == VK_RCONTROL ? VK_CONTROL : c.key;  // the window hears Ctrl
+        ASSERT_TRUE(e2e::waitUntil([&] { return app.keyDown(seen) != 0; }, 2000)) << c.key;
+        const LPARAM lParam = app.keyDown(seen);
+        EXPECT_EQ((lParam >> 16) & 0xFF, static_cast<LPARAM>(MapVirtualKeyA(c.key, 0) & 0xFF)) << c.key;
+        EXPECT_EQ(((lParam >> 24) & 1) != 0, c.extended) << c.key;
+        Sleep(1300);  // the song ends, the key goes up
+    }
+}
+
 // The system's list of codec drivers without the MP3 codec for the test, as
 // on a Windows N edition; Wine reads it from system.ini as Windows reads its
 // Drivers32 key. Back as it was at the end.
@@ -44,6 +130,51 @@ TEST(WindowsAsItIs, WithoutAnMp3CodecTheUserIsToldWhatToInstall) {
     }
     e2e::Player player(folder);  // with the codec: nothing to say
     EXPECT_EQ(e2e::messageBoxText(player.processId(), 1500), "");
+}
+
+// A program in a drive's root: a song chosen from E:\\music moves the
+// current folder there, and Esc still restarts it from E:\\. (Wine takes the
+// bare "E:" the old restart gave as the root, which Windows does not: the
+// unit case of the restart pins that; this shows the whole journey.) The run
+// script maps E: to a folder of the tests through the prefix's dosdevices.
+TEST(WindowsAsItIs, EscRestartsAProgramInADrivesRootAfterASongFromASubfolder) {
+    const std::string root = "E:\\";
+    ASSERT_NE(GetFileAttributesA(root.c_str()), INVALID_FILE_ATTRIBUTES) << "no drive E:";
+    for (const char* name : {"player.exe", "pz.ini", "Restart.bat", "pz.ini.bak"}) DeleteFileA((root + name).c_str());
+    CreateDirectoryA((root + "music").c_str(), nullptr);
+    e2e::writeFile(root + "music\\b.mp3", "ID3");
+    e2e::Player player(root);
+    player.chooseFile(platform::button(1), root + "music\\b.mp3");
+    e2e::pressKey(VK_ESCAPE);
+    ASSERT_TRUE(player.waitForExit(5000));
+    const HWND restarted = e2e::restartedPlayerWindow(player.processId());
+    ASSERT_TRUE(restarted != nullptr) << "the program vanished";
+    e2e::endProcessOf(restarted);
+}
+
+// Windows refuses to create afresh a hidden or system file with normal
+// attributes, and to copy onto a hidden or read-only one; Wine lets both
+// through, so the attributes the files carry afterwards show what was done.
+TEST(WindowsAsItIs, AHiddenPzIniIsConvertedAndBackedUpAndStaysHidden) {
+    const std::string folder = e2e::testFolder();
+    const std::string settings = folder + "pz.ini";
+    // 甲包 with 快捷键1=116, as Notepad saves it in UTF-8, and hidden.
+    e2e::writeFile(settings, "[\xe7\x94\xb2\xe5\x8c\x85]\r\n\xe5\xbf\xab\xe6\x8d\xb7\xe9\x94\xae" "1=116\r\n");
+    SetFileAttributesA(settings.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    e2e::Player player(folder);
+    e2e::messageBoxText(player.processId());  // converted, and told so
+    e2e::closeMessageBox(player.processId());
+    EXPECT_EQ(e2e::readFile(settings).substr(0, 6), e2e::cp936("[甲包]"));
+    EXPECT_TRUE(GetFileAttributesA(settings.c_str()) & FILE_ATTRIBUTE_HIDDEN) << "the user's attributes were cleared";
+    for (int save = 0; save < 2; ++save) {
+        player.setText(platform::editBox(27), e2e::cp936("甲包"));
+        player.click(platform::button(15));
+        EXPECT_EQ(e2e::messageBoxText(player.processId(), 1000), "") << "save " << save;
+        const DWORD backup = GetFileAttributesA((settings + ".bak").c_str());
+        ASSERT_NE(backup, INVALID_FILE_ATTRIBUTES) << "save " << save;
+        EXPECT_FALSE(backup & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY))
+            << "a backup Windows would refuse to replace";
+    }
 }
 
 }  // namespace
