@@ -122,6 +122,11 @@ private:
     LRESULT colourControl(HDC dc, HWND control, bool editing);
     void repaint(ControlId control);
     void bringBackOnTop();
+    bool canTakeFocusBack(HWND window) const;
+    void giveFocusBack();
+    void notePreviousForeground(HWND window);
+    static void CALLBACK foregroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
+                                           DWORD thread, DWORD time);
     void createControl(const ControlSpec& design);
     HWND hwnd(ControlId control) const;
     const ControlSpec* designOf(HWND control, ControlId& id) const;
@@ -153,6 +158,8 @@ private:
     ScopedGdiObject<HBRUSH> greenBrush_;
     std::map<int, Colour> textColours_, backgrounds_;  // by control identifier, where the program changed them
     bool noActivate_ = false;
+    HWND previousForeground_ = nullptr;  // of another program, the last that had the focus
+    Scoped<HWINEVENTHOOK, &UnhookWinEvent> foregroundHook_;
     CoverRivals coverRivals_;
     HotkeyHook* hotkeyHook_ = nullptr;
     HotkeyRepeats hotkeyRepeats_;

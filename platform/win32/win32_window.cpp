@@ -95,6 +95,11 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
                             WS_OVERLAPPED | kFrame | WS_MINIMIZEBOX, corner.x, corner.y, form.width, form.height,
                             nullptr, nullptr, instance_, nullptr);
     if (!traced(main_ != nullptr, "CreateWindowExA", "main window")) return;
+    // Which window of another program has the focus, to give it back after 游戏.
+    foregroundHook_.reset(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                          &Win32Platform::foregroundChanged, 0, 0,
+                                          WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
+    traced(static_cast<bool>(foregroundHook_), "SetWinEventHook");
     SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
     SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
     GetSystemMenu(main_, FALSE);  // the window's own copy, which takes the program's items
@@ -166,6 +171,9 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_MOUSEACTIVATE:
             if (noActivate_) return MA_NOACTIVATE;
             break;
+        case WM_ACTIVATE:  // the window that loses the focus to ours, where the system names it
+            if (LOWORD(wParam) != WA_INACTIVE) notePreviousForeground(reinterpret_cast<HWND>(lParam));
+            break;
         case WM_TIMER:
             if (wParam == kOnTopTimer) bringBackOnTop();
             return 0;
@@ -215,26 +223,53 @@ void Win32Platform::centreWindow() {
 void Win32Platform::setWindowNoActivate(bool on) {
     noActivate_ = on;
     setStyleBits(main_, GWL_EXSTYLE, WS_EX_NOACTIVATE, on);
+    // The focus goes back where it was before our window took it, while the
+    // system still lets this process hand it on.
+    if (on && GetForegroundWindow() == main_) giveFocusBack();
     // No taskbar button and no Alt+Tab entry either: a click there would
     // activate the window and throw a full-screen game out. The taskbar sees
     // the change only while the window is hidden.
     const bool visible = IsWindowVisible(main_) != FALSE;
     if (visible) ShowWindow(main_, SW_HIDE);
     setStyleBits(main_, GWL_EXSTYLE, WS_EX_TOOLWINDOW, on);
+    setStyleBits(main_, GWL_EXSTYLE, WS_EX_APPWINDOW, !on);
     if (visible) ShowWindow(main_, SW_SHOWNOACTIVATE);
-    if (!on || GetForegroundWindow() != main_) return;
-    // The focus goes back where it was before our window took it: the first
-    // visible window of another program below ours, as when an active window hides.
-    for (HWND below = GetWindow(main_, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(below, &process);
-        const LONG theirs = GetWindowLongA(below, GWL_EXSTYLE);
-        if (process == GetCurrentProcessId() || !IsWindowVisible(below) || (theirs & WS_EX_TOOLWINDOW) ||
-            below == GetShellWindow())
-            continue;
-        SetForegroundWindow(below);
-        return;
-    }
+}
+
+// A window of another program that the focus can go back to: not one that
+// never takes it (click-through, no-activate and tool windows of overlays),
+// not one out of sight (hidden, cloaked on another virtual desktop, of no
+// size), not the shell. A minimised game qualifies: it is restored.
+bool Win32Platform::canTakeFocusBack(HWND window) const {
+    if (!window || !IsWindow(window) || window == GetShellWindow() || GetAncestor(window, GA_ROOT) != window) return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) return false;
+    const LONG style = GetWindowLongA(window, GWL_EXSTYLE);
+    if (style & (WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) return false;
+    if (IsIconic(window)) return true;
+    RECT area;
+    return IsWindowVisible(window) && !cloaked(window) && GetWindowRect(window, &area) && !IsRectEmpty(&area);
+}
+
+void Win32Platform::giveFocusBack() {
+    HWND target = canTakeFocusBack(previousForeground_) ? previousForeground_ : nullptr;
+    // Else the first such window below ours, as when an active window hides.
+    for (HWND below = GetWindow(main_, GW_HWNDNEXT); below && !target; below = GetWindow(below, GW_HWNDNEXT))
+        if (canTakeFocusBack(below)) target = below;
+    if (!target) return;
+    if (IsIconic(target)) ShowWindow(target, SW_RESTORE);
+    traced(SetForegroundWindow(target) != FALSE, "SetForegroundWindow");
+}
+
+// Notes the window of another program that has the focus, the one to give
+// it back to; the system calls this on the window's thread.
+void CALLBACK Win32Platform::foregroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
+    if (single && object == OBJID_WINDOW) single->notePreviousForeground(window);
+}
+
+void Win32Platform::notePreviousForeground(HWND window) {
+    if (window != main_ && canTakeFocusBack(window)) previousForeground_ = window;
 }
 
 void Win32Platform::keepWindowOnTop(bool on) {

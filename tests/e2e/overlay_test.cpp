@@ -80,22 +80,37 @@ public:
     HWND window() const { return window_; }
     // Makes another top-most window of its own over the area.
     HWND coverWithTopMost(const RECT& area) {
-        HWND cover = nullptr;
-        SendMessageA(window_, WM_APP, reinterpret_cast<WPARAM>(&area), reinterpret_cast<LPARAM>(&cover));
-        return cover;
+        return addWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, area);
     }
+    // Makes another shown window of its own, of these extended styles, without activating it.
+    HWND addWindow(DWORD extendedStyle, const RECT& area) {
+        NewWindow made{extendedStyle, area, nullptr};
+        SendMessageA(window_, WM_APP, reinterpret_cast<WPARAM>(&made), 0);
+        return made.window;
+    }
+    // From now on the game minimises itself when it loses the focus, as a
+    // full-screen game does.
+    void minimiseWhenLeft() { SetWindowLongPtrA(window_, GWLP_USERDATA, 1); }
 
 private:
+    struct NewWindow {
+        DWORD extendedStyle;
+        RECT area;
+        HWND window;
+    };
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_APP) {
-            const RECT& area = *reinterpret_cast<const RECT*>(wParam);
-            HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP,
-                                         area.left, area.top, area.right - area.left, area.bottom - area.top, window,
-                                         nullptr, nullptr, nullptr);
-            SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-            *reinterpret_cast<HWND*>(lParam) = cover;
+            NewWindow& made = *reinterpret_cast<NewWindow*>(wParam);
+            const RECT& area = made.area;
+            made.window = CreateWindowExA(made.extendedStyle, "STATIC", "", WS_POPUP, area.left, area.top,
+                                          area.right - area.left, area.bottom - area.top, nullptr, nullptr, nullptr,
+                                          nullptr);
+            SetWindowPos(made.window, (made.extendedStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             return 0;
         }
+        if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && GetWindowLongPtrA(window, GWLP_USERDATA))
+            PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         if (message == WM_CLOSE) {
             DestroyWindow(window);
             return 0;
@@ -230,6 +245,58 @@ TEST(OverlayInAGame, NeverTakesTheFocusAndComesBackAboveATopMostWindow) {
     const HWND restarted = e2e::restartedPlayerWindow(player->processId());
     ASSERT_TRUE(restarted != nullptr);
     e2e::endProcessOf(restarted);
+}
+
+// After 游戏 the focus goes back to the game, whatever else stands about:
+// another tool's top-most click-through window, a window of no size, or the
+// game itself minimised when it lost the focus to ours.
+TEST(OverlayInAGame, GivesTheFocusBackToTheGameWhateverElseStandsAbout) {
+    enum Case { ClickThroughAbove, NoSize, MinimisingGame };
+    for (Case c : {ClickThroughAbove, NoSize, MinimisingGame}) {
+        auto player = startOverlayPlayer("overlay-focus-back");
+        Game game;
+        if (c == ClickThroughAbove)
+            game.addWindow(WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_LAYERED, RECT{300, 50, 1000, 700});
+        if (c == NoSize) game.addWindow(0, RECT{0, 0, 0, 0});
+        if (c == MinimisingGame) game.minimiseWhenLeft();
+        player->click(platform::button(17));
+        ASSERT_TRUE(player->waitForOverlay()) << c;
+        EXPECT_TRUE(e2e::waitUntil([&] { return GetForegroundWindow() == game.window(); }, 2000))
+            << c << ": " << GetForegroundWindow() << " has it, the game is " << game.window();
+        EXPECT_FALSE(IsIconic(game.window())) << c;
+    }
+}
+
+// Whether `window` stands above `other` in the z-order.
+bool above(HWND window, HWND other) {
+    for (HWND up = GetWindow(other, GW_HWNDPREV); up; up = GetWindow(up, GW_HWNDPREV))
+        if (up == window) return true;
+    return false;
+}
+
+// Another tool that keeps its top-most window over the names, as an FPS
+// counter does: the overlay goes back above it a few times, then gives way
+// instead of pushing it down forever.
+TEST(OverlayInAGame, GivesWayToAToolThatKeepsComingBackAboveIt) {
+    auto player = startOverlayPlayer("overlay-rival");
+    Game game;
+    player->click(platform::button(17));
+    ASSERT_TRUE(player->waitForOverlay());
+    Sleep(500);
+    const HWND rival = game.coverWithTopMost(RECT{60, 22, 220, 70});
+    ASSERT_TRUE(rival != nullptr);
+    int returns = 0;
+    bool wasAbove = above(player->window(), rival);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 8000) {
+        SetWindowPos(rival, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);  // it comes back
+        Sleep(100);
+        const bool isAbove = above(player->window(), rival);
+        returns += isAbove && !wasAbove;
+        wasAbove = isAbove;
+    }
+    EXPECT_GE(returns, 1);  // it did go back above at first
+    EXPECT_LE(returns, 3) << "the two push each other up";
 }
 
 TEST(OverlayInAGame, MarksThePlayingSongAndShowsKeyNamesWhenAsked) {
