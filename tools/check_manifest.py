@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails unless the exe carries its application manifest (resource type 24,
 in its .rsrc section) asking to run as the invoker, naming Windows 7 to 11
-as supported: without it, a 32-bit program is virtualised by UAC and its
-settings land in the VirtualStore.
+as supported, and saying it is DPI aware: without it, a 32-bit program is
+virtualised by UAC (its settings land in the VirtualStore) and stretched
+into a blur at high DPI.
 
 Usage: check_manifest.py player.exe
 """
@@ -11,6 +12,7 @@ import sys
 
 REQUIRED = [
     b'requestedExecutionLevel level="asInvoker"',
+    b">true</dpiAware>",
     b"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
     b"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # Windows 10 and 11
 ]
@@ -57,7 +59,7 @@ def main():
     missing = [r.decode() for r in REQUIRED if not any(r in m for m in found)]
     if missing:
         sys.exit(f"{sys.argv[1]}: the manifest lacks " + ", ".join(missing))
-    print(f"{sys.argv[1]}: manifest asks to run as the invoker on Windows 7 to 11")
+    print(f"{sys.argv[1]}: manifest asks to run as the invoker on Windows 7 to 11, DPI aware")
 
 
 if __name__ == "__main__":

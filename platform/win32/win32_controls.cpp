@@ -62,7 +62,7 @@ void Win32Platform::createControl(const ControlSpec& design) {
     const int height = design.dropDownHeight > 0 ? design.dropDownHeight : design.height;
     const int identifier = controlIdentifier(design.id);
     HWND control = CreateWindowExA(extendedStyleOf(design), className, design.text.c_str(), styleOf(design),
-                                   design.left, design.top, design.width, height, main_,
+                                   scaled(design.left), scaled(design.top), scaled(design.width), scaled(height), main_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)), instance_, nullptr);
     if (!traced(control != nullptr, "CreateWindowExA", className)) return;
     HFONT font = design.id.kind == ControlKind::SongLabel ? songFont_.get() : font_.get();
@@ -113,8 +113,8 @@ void Win32Platform::moveControl(ControlId control, int left, int top) {
     HWND window = hwnd(control);
     if (!window) return;
     const RECT area = placeOf(window);
-    if (left == kKeep) left = area.left;
-    if (top == kKeep) top = area.top;
+    left = left == kKeep ? area.left : scaled(left);
+    top = top == kKeep ? area.top : scaled(top);
     SetWindowPos(window, nullptr, clampCoordinate(left), clampCoordinate(top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

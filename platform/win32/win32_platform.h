@@ -119,6 +119,10 @@ private:
     static Win32Platform* single;  // the program has one platform and one window
 
     LRESULT handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The form's places and sizes are for 96 DPI: every one the window takes
+    // goes through here, so that at 120 to 200 % the form is as large as the
+    // system's text and frames, and at 96 DPI every pixel stays where it is.
+    int scaled(int value) const { return MulDiv(value, dpi_, kFormDpi); }
     LRESULT colourControl(HDC dc, HWND control, bool editing);
     void repaint(ControlId control);
     void bringBackOnTop();
@@ -157,6 +161,8 @@ private:
     ScopedGdiObject<HBRUSH> background_;  // set by the overlay; the class's COLOR_BTNFACE until then
     ScopedGdiObject<HBRUSH> greenBrush_;
     std::map<int, Colour> textColours_, backgrounds_;  // by control identifier, where the program changed them
+    static constexpr int kFormDpi = 96;
+    int dpi_ = kFormDpi;  // the screen's, read at start
     bool noActivate_ = false;
     HWND previousForeground_ = nullptr;  // of another program, the last that had the focus
     Scoped<HWINEVENTHOOK, &UnhookWinEvent> foregroundHook_;

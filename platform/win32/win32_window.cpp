@@ -26,10 +26,10 @@ HICON loadIcon(HINSTANCE instance, const std::string& resource, int sizeMetric) 
     return icon;
 }
 
-// 12-pixel characters, so that 快捷键10 fits its 48-pixel label.
-HFONT controlFont() {
+// 12-pixel characters (at 96 DPI), so that 快捷键10 fits its 48-pixel label.
+HFONT controlFont(int height) {
     LOGFONTA face = {};
-    face.lfHeight = -12;
+    face.lfHeight = -height;
     face.lfWeight = FW_NORMAL;
     face.lfCharSet = GB2312_CHARSET;
     lstrcpyA(face.lfFaceName, "SimSun");
@@ -37,7 +37,8 @@ HFONT controlFont() {
 }
 
 // The default GUI font without smoothing: blended edges over the overlay
-// colour would stay behind as a pink fringe around the song names.
+// colour would stay behind as a pink fringe around the song names. The
+// system makes it for the screen's DPI already.
 HFONT songFont() {
     LOGFONTA gui = {};
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
@@ -74,9 +75,16 @@ void frameChanged(HWND window) {
 }  // namespace
 
 void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
+    {
+        // The program says it is DPI aware (its manifest): it scales itself, crisply.
+        const HDC screen = GetDC(nullptr);
+        const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kFormDpi;
+        if (screen) ReleaseDC(nullptr, screen);
+        dpi_ = dpi >= kFormDpi && dpi <= 5 * kFormDpi ? dpi : kFormDpi;
+    }
     form_ = &form;
     events_ = &events;
-    font_.reset(controlFont());
+    font_.reset(controlFont(scaled(12)));
     songFont_.reset(songFont());
 
     WNDCLASSEXA windowClass = {};
@@ -90,10 +98,10 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     windowClass.lpszClassName = kMainWindowClass;
     traced(RegisterClassExA(&windowClass) != 0, "RegisterClassExA");
 
-    const POINT corner = centredOnScreen(form.width, form.height);
+    const POINT corner = centredOnScreen(scaled(form.width), scaled(form.height));
     main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, kMainWindowClass, form.title.c_str(),
-                            WS_OVERLAPPED | kFrame | WS_MINIMIZEBOX, corner.x, corner.y, form.width, form.height,
-                            nullptr, nullptr, instance_, nullptr);
+                            WS_OVERLAPPED | kFrame | WS_MINIMIZEBOX, corner.x, corner.y, scaled(form.width),
+                            scaled(form.height), nullptr, nullptr, instance_, nullptr);
     if (!traced(main_ != nullptr, "CreateWindowExA", "main window")) return;
     // Which window of another program has the focus, to give it back after 游戏.
     foregroundHook_.reset(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
@@ -308,13 +316,15 @@ void Win32Platform::setWindowTitle(const std::string& title) {
 void Win32Platform::setWindowLeft(int left) {
     RECT area;
     GetWindowRect(main_, &area);
-    SetWindowPos(main_, nullptr, clampCoordinate(left), area.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(main_, nullptr, clampCoordinate(scaled(left)), area.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Platform::setWindowTop(int top) {
     RECT area;
     GetWindowRect(main_, &area);
-    SetWindowPos(main_, nullptr, area.left, clampCoordinate(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(main_, nullptr, area.left, clampCoordinate(scaled(top)), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace win32

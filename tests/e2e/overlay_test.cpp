@@ -204,6 +204,69 @@ std::unique_ptr<e2e::Player> startOverlayPlayer(const std::string& name) {
     return std::make_unique<e2e::Player>(folder);
 }
 
+// The screen at 120 DPI (125 %), as on many laptops, for the programs started
+// meanwhile (the test screen is too small for 150 %); back at 96 at the end.
+class HighDpi {
+public:
+    HighDpi() { set(120); }
+    ~HighDpi() { set(96); }
+
+private:
+    static void set(DWORD dpi) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        RegCloseKey(key);
+    }
+};
+
+// The program scales itself by the screen's DPI: the form keeps its
+// proportions, and the overlay's names stay crisp, with no magenta and no
+// pink blend of the red into it.
+TEST(GameOverlay, AtHighDpiTheFormScalesInProportionAndTheNamesStayCrisp) {
+    HighDpi highDpi;
+    auto player = startOverlayPlayer("overlay-high-dpi");
+    RECT window{};
+    GetWindowRect(player->window(), &window);
+    EXPECT_NEAR(window.right - window.left, 349 * 5 / 4, 2);
+    EXPECT_NEAR(window.bottom - window.top, 604 * 5 / 4, 2);
+    struct Place {
+        platform::ControlId id;
+        int left, top, width, height;
+    } places[] = {
+        {platform::button(17), 16, 496, 40, 32},  {platform::button(14), 199, 496, 96, 32},
+        {platform::editBox(27), 80, 448, 96, 32}, {platform::label(15), 144, 8, 112, 24},
+    };
+    for (const Place& p : places) {
+        const RECT area = player->clientRect(p.id);
+        EXPECT_NEAR(area.left, p.left * 5 / 4, 2) << p.id.number;
+        EXPECT_NEAR(area.top, p.top * 5 / 4, 2) << p.id.number;
+        EXPECT_NEAR(area.right - area.left, p.width * 5 / 4, 2) << p.id.number;
+        EXPECT_NEAR(area.bottom - area.top, p.height * 5 / 4, 2) << p.id.number;
+    }
+    player->click(platform::button(17));
+    ASSERT_TRUE(player->waitForOverlay());
+    Sleep(800);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const Bitmap shot = load(e2e::screenshot("overlay-high-dpi", screen));
+    ASSERT_GT(shot.width, 0);
+    int red = 0, pinkOrMagenta = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const COLORREF c = shot.at(x, y);
+            red += isRed(c);
+            pinkOrMagenta += GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) >= 100;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(pinkOrMagenta, 0);
+    e2e::pressKey(VK_ESCAPE);
+    ASSERT_TRUE(player->waitForExit(5000));
+    const HWND restarted = e2e::restartedPlayerWindow(player->processId());
+    if (restarted) e2e::endProcessOf(restarted);
+}
+
 TEST(OverlayInAGame, NeverTakesTheFocusAndComesBackAboveATopMostWindow) {
     auto player = startOverlayPlayer("overlay-in-a-game");
     Game game;
