@@ -114,7 +114,10 @@ public:
     virtual void setWindowBordered() = 0;    // the form's frame, title bar and system menu again
     virtual void setWindowMinimizeBox(bool present) = 0;
     virtual void setWindowStateNormal() = 0;  // restored, without being activated
-    virtual void setWindowLeft(int left) = 0;  // screen coordinates of the outer corner
+    // The outer corner, from the corner of the monitor the user was using:
+    // that of the window of another program that had the focus last (a game
+    // on the second monitor gets the overlay there), else the primary one.
+    virtual void setWindowLeft(int left) = 0;
     virtual void setWindowTop(int top) = 0;
     virtual void centreWindow() = 0;  // on the screen, as the window opens
     virtual void setWindowTitle(const std::string& title) = 0;

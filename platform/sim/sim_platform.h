@@ -42,6 +42,8 @@ public:
     void advanceClock(unsigned milliseconds);
     void setOutputDevices(std::vector<OutputDevice> devices) { devices_ = std::move(devices); }
     void removeMp3Codec() { mp3Codec_ = false; }  // a Windows N edition
+    // The user's game has the focus on a monitor whose corner stands there.
+    void focusGameOnMonitorAt(int left, int top) { userMonitor_ = {left, top}; }
     // The user opens the window's menu and sees its items; then chooses one.
     std::vector<MenuItem> openWindowMenu() { return events_ ? events_->windowMenu() : std::vector<MenuItem>{}; }
     void chooseMenu(int command) {

@@ -198,6 +198,7 @@ protected:
     bool minimizeBox_ = true;
     static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
     int windowLeft_ = 0, windowTop_ = 0;  // centred as the window loads
+    std::pair<int, int> userMonitor_{0, 0};  // the corner of the monitor of the window that had the focus
     int windowWidth_ = 0, windowHeight_ = 0;
     std::string title_;
     bool noActivate_ = false;

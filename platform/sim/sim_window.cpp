@@ -19,9 +19,9 @@ void SimSystem::loadWindow(const FormSpec& form, WindowEvents& events) {
     shown_ = true;
 }
 
-void SimSystem::setWindowLeft(int left) { windowLeft_ = clampCoordinate(left); }
+void SimSystem::setWindowLeft(int left) { windowLeft_ = userMonitor_.first + clampCoordinate(left); }
 
-void SimSystem::setWindowTop(int top) { windowTop_ = clampCoordinate(top); }
+void SimSystem::setWindowTop(int top) { windowTop_ = userMonitor_.second + clampCoordinate(top); }
 
 void SimSystem::centreWindow() {
     windowLeft_ = (kScreenWidth - windowWidth_) / 2;

@@ -127,6 +127,7 @@ private:
     void repaint(ControlId control);
     void bringBackOnTop();
     bool canTakeFocusBack(HWND window) const;
+    POINT userMonitorCorner() const;
     void giveFocusBack();
     void notePreviousForeground(HWND window);
     static void CALLBACK foregroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,

@@ -313,17 +313,28 @@ void Win32Platform::setWindowTitle(const std::string& title) {
     traced(SetWindowTextA(main_, title.c_str()) != FALSE, "SetWindowTextA", "title");
 }
 
+// The corner of the monitor the user was using: that of the window of
+// another program that had the focus last, else the primary one.
+POINT Win32Platform::userMonitorCorner() const {
+    const HWND user = previousForeground_ && IsWindow(previousForeground_) ? previousForeground_ : nullptr;
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    const HMONITOR monitor = user ? MonitorFromWindow(user, MONITOR_DEFAULTTOPRIMARY) : nullptr;
+    if (!monitor || !GetMonitorInfoA(monitor, &info)) return POINT{0, 0};
+    return POINT{info.rcMonitor.left, info.rcMonitor.top};
+}
+
 void Win32Platform::setWindowLeft(int left) {
     RECT area;
     GetWindowRect(main_, &area);
-    SetWindowPos(main_, nullptr, clampCoordinate(scaled(left)), area.top, 0, 0,
+    SetWindowPos(main_, nullptr, userMonitorCorner().x + clampCoordinate(scaled(left)), area.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Platform::setWindowTop(int top) {
     RECT area;
     GetWindowRect(main_, &area);
-    SetWindowPos(main_, nullptr, area.left, clampCoordinate(scaled(top)), 0, 0,
+    SetWindowPos(main_, nullptr, area.left, userMonitorCorner().y + clampCoordinate(scaled(top)), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

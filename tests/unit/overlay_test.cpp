@@ -64,6 +64,15 @@ protected:
     }
 };
 
+// A game on the second monitor gets the overlay there, at the same place
+// from that monitor's corner.
+TEST_F(Overlay, StandsOnTheMonitorOfTheGame) {
+    sim.focusGameOnMonitorAt(1920, -200);
+    sim.click(model::kGameButton);
+    EXPECT_EQ(sim.window().left, 1920 - 120);
+    EXPECT_EQ(sim.window().top, -200 + 20);
+}
+
 TEST_F(Overlay, TheGameButtonLeavesOnlyTheSongNames) {
     sim.click(model::kGameButton);
     const auto state = sim.window();
