@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/other_window.h"
 #include "tests/e2e/songs.h"
 #include "tests/e2e/sound.h"
 
@@ -35,6 +36,18 @@ Bitmap load(const std::string& path) {
     return bitmap;
 }
 
+Bitmap wholeScreen(const std::string& name) {
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return load(e2e::screenshot(name, screen));
+}
+
+// Calls `each(x, y, colour)` for every pixel of the picture.
+template <typename Each>
+void eachPixel(const Bitmap& picture, Each each) {
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) each(x, y, picture.at(x, y));
+}
+
 bool isRed(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100; }
 bool isGreen(COLORREF c) { return GetGValue(c) > 150 && GetRValue(c) < 100 && GetBValue(c) < 100; }
 bool isMagenta(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) > 200; }
@@ -45,39 +58,24 @@ struct Inks {
     int red[14] = {}, green[14] = {}, magenta = 0;
 };
 Inks inksOnScreen(const std::string& name) {
-    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const Bitmap shot = load(e2e::screenshot(name, screen));
+    const Bitmap shot = wholeScreen(name);
     Inks inks;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const COLORREF c = shot.at(x, y);
-            const int line = y >= 20 && y < 280 && x < 229 ? (y - 20) / 20 + 1 : 0;
-            if (isMagenta(c)) ++inks.magenta;
-            if (isRed(c)) ++inks.red[line];
-            if (isGreen(c)) ++inks.green[line];
-        }
+    eachPixel(shot, [&](int x, int y, COLORREF c) {
+        const int line = y >= 20 && y < 280 && x < 229 ? (y - 20) / 20 + 1 : 0;
+        if (isMagenta(c)) ++inks.magenta;
+        if (isRed(c)) ++inks.red[line];
+        if (isGreen(c)) ++inks.green[line];
+    });
     return inks;
 }
 
 // A plain window in the test program that holds the focus, as a game would.
 class Game {
 public:
-    Game() {
-        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        thread_ = CreateThread(nullptr, 0, &Game::run, this, 0, nullptr);
-        WaitForSingleObject(ready_, 5000);
-        e2e::waitUntil([this] {
-            SetForegroundWindow(window_);
-            return GetForegroundWindow() == window_;
-        });
+    Game() : window_("JukeboxTestGame", "game", &Game::procedure, nullptr, RECT{500, 100, 980, 500}) {
+        window_.takeFocus();
     }
-    ~Game() {
-        PostMessageA(window_, WM_CLOSE, 0, 0);
-        WaitForSingleObject(thread_, 5000);
-        CloseHandle(thread_);
-        CloseHandle(ready_);
-    }
-    HWND window() const { return window_; }
+    HWND window() const { return window_.window(); }
     // Makes another top-most window of its own over the area.
     HWND coverWithTopMost(const RECT& area) {
         return addWindow(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, area);
@@ -85,12 +83,12 @@ public:
     // Makes another shown window of its own, of these extended styles, without activating it.
     HWND addWindow(DWORD extendedStyle, const RECT& area) {
         NewWindow made{extendedStyle, area, nullptr};
-        SendMessageA(window_, WM_APP, reinterpret_cast<WPARAM>(&made), 0);
+        SendMessageA(window(), WM_APP, reinterpret_cast<WPARAM>(&made), 0);
         return made.window;
     }
     // From now on the game minimises itself when it loses the focus, as a
     // full-screen game does.
-    void minimiseWhenLeft() { SetWindowLongPtrA(window_, GWLP_USERDATA, 1); }
+    void minimiseWhenLeft() { SetWindowLongPtrA(window(), GWLP_USERDATA, 1); }
 
 private:
     struct NewWindow {
@@ -98,7 +96,7 @@ private:
         RECT area;
         HWND window;
     };
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static bool procedure(void*, HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
         if (message == WM_APP) {
             NewWindow& made = *reinterpret_cast<NewWindow*>(wParam);
             const RECT& area = made.area;
@@ -107,34 +105,15 @@ private:
                                           nullptr);
             SetWindowPos(made.window, (made.extendedStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-            return 0;
+            result = 0;
+            return true;
         }
         if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && GetWindowLongPtrA(window, GWLP_USERDATA))
             PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        if (message == WM_CLOSE) {
-            DestroyWindow(window);
-            return 0;
-        }
-        if (message == WM_DESTROY) PostQuitMessage(0);
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    static DWORD WINAPI run(void* self) {
-        Game& game = *static_cast<Game*>(self);
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &Game::procedure;
-        windowClass.lpszClassName = "JukeboxTestGame";
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-        RegisterClassA(&windowClass);
-        game.window_ = CreateWindowExA(0, "JukeboxTestGame", "game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100, 480,
-                                       400, nullptr, nullptr, nullptr, nullptr);
-        SetEvent(game.ready_);
-        MSG message;
-        while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
-        return 0;
+        return false;
     }
 
-    HANDLE ready_ = nullptr, thread_ = nullptr;
-    HWND window_ = nullptr;
+    e2e::OtherWindow window_;
 };
 
 TEST(GameOverlay, LeavesOnlyTheRedSongNamesAndKeepsTheKeys) {
@@ -159,22 +138,18 @@ TEST(GameOverlay, LeavesOnlyTheRedSongNamesAndKeepsTheKeys) {
     EXPECT_FALSE(PtInRegion(region, 240, 300));
     DeleteObject(region);
 
-    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const Bitmap shot = load(e2e::screenshot("overlay", screen));
+    const Bitmap shot = wholeScreen("overlay");
     ASSERT_GT(shot.width, 0);
     int red = 0, magenta = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const COLORREF c = shot.at(x, y);
-            if (isMagenta(c)) ++magenta;
-            if (isRed(c)) {
-                ++red;
-                // Red only on the lines of songs 1 and 3, right of the label's left edge.
-                const int line = (y - 20) / 20 + 1;
-                EXPECT_TRUE(line == 1 || line == 3) << x << "," << y;
-                EXPECT_GE(x, -120 + 176) << x << "," << y;
-            }
-        }
+    eachPixel(shot, [&](int x, int y, COLORREF c) {
+        if (isMagenta(c)) ++magenta;
+        if (!isRed(c)) return;
+        ++red;
+        // Red only on the lines of songs 1 and 3, right of the label's left edge.
+        const int line = (y - 20) / 20 + 1;
+        EXPECT_TRUE(line == 1 || line == 3) << x << "," << y;
+        EXPECT_GE(x, -120 + 176) << x << "," << y;
+    });
     EXPECT_GT(red, 30);
     EXPECT_EQ(magenta, 0);
     // What was the window's face elsewhere now shows the desktop behind it.
@@ -249,16 +224,13 @@ TEST(GameOverlay, AtHighDpiTheFormScalesInProportionAndTheNamesStayCrisp) {
     player->click(platform::button(17));
     ASSERT_TRUE(player->waitForOverlay());
     Sleep(800);
-    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const Bitmap shot = load(e2e::screenshot("overlay-high-dpi", screen));
+    const Bitmap shot = wholeScreen("overlay-high-dpi");
     ASSERT_GT(shot.width, 0);
     int red = 0, pinkOrMagenta = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const COLORREF c = shot.at(x, y);
-            red += isRed(c);
-            pinkOrMagenta += GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) >= 100;
-        }
+    eachPixel(shot, [&](int, int, COLORREF c) {
+        red += isRed(c);
+        pinkOrMagenta += GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) >= 100;
+    });
     EXPECT_GT(red, 100);
     EXPECT_EQ(pinkOrMagenta, 0);
     e2e::pressKey(VK_ESCAPE);

@@ -3,71 +3,43 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/other_window.h"
 #include "tests/e2e/songs.h"
 #include "tests/e2e/test_folder.h"
 
 namespace {
 
-// A window of another program, with the focus, that notes the key messages
-// it gets, as a game or a voice app reads them.
+// A window of another program, with the focus, that notes the key-downs it
+// gets (the key and its lParam), as a game or a voice app reads them.
 class KeyWatcher {
 public:
-    KeyWatcher() {
-        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        thread_ = CreateThread(nullptr, 0, &KeyWatcher::run, this, 0, nullptr);
-        WaitForSingleObject(ready_, 5000);
-        SetForegroundWindow(window_);
+    KeyWatcher() : window_("JukeboxTestKeyWatcher", "voice app", &KeyWatcher::procedure, this, RECT{500, 100, 800, 300}) {
+        window_.takeFocus();
     }
-    ~KeyWatcher() {
-        PostMessageA(window_, WM_CLOSE, 0, 0);
-        WaitForSingleObject(thread_, 5000);
-        CloseHandle(thread_);
-        CloseHandle(ready_);
-    }
-    HWND window() const { return window_; }
+    HWND window() const { return window_.window(); }
     // The lParam of the first key-down of `key`; 0 while none came.
     LPARAM keyDown(WPARAM key) const {
-        for (int i = 0; i < seen_; ++i)
+        for (LONG i = 0; i < seen_; ++i)
             if (keys_[i] == key) return params_[i];
         return 0;
     }
 
 private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = reinterpret_cast<KeyWatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (self && message == WM_KEYDOWN && self->seen_ < kKept) {
-            self->keys_[self->seen_] = wParam;
-            self->params_[self->seen_] = lParam;
-            ++self->seen_;
+    static bool procedure(void* owner, HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+        auto& self = *static_cast<KeyWatcher*>(owner);
+        if (message == WM_KEYDOWN && self.seen_ < kKept) {
+            self.keys_[self.seen_] = wParam;
+            self.params_[self.seen_] = lParam;
+            ++self.seen_;
         }
-        if (message == WM_CLOSE) {
-            DestroyWindow(window);
-            return 0;
-        }
-        if (message == WM_DESTROY) PostQuitMessage(0);
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    static DWORD WINAPI run(void* parameter) {
-        KeyWatcher& self = *static_cast<KeyWatcher*>(parameter);
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &KeyWatcher::procedure;
-        windowClass.lpszClassName = "JukeboxTestKeyWatcher";
-        RegisterClassA(&windowClass);
-        self.window_ = CreateWindowExA(0, windowClass.lpszClassName, "voice app", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500,
-                                       100, 300, 200, nullptr, nullptr, nullptr, nullptr);
-        SetWindowLongPtrA(self.window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&self));
-        SetEvent(self.ready_);
-        MSG message;
-        while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
-        return 0;
+        return false;
     }
 
-    static constexpr int kKept = 64;
-    HANDLE ready_ = nullptr, thread_ = nullptr;
-    HWND window_ = nullptr;
+    static constexpr LONG kKept = 64;
     volatile LONG seen_ = 0;
     WPARAM keys_[kKept] = {};
     LPARAM params_[kKept] = {};
+    e2e::OtherWindow window_;  // last: its thread may call the procedure as soon as it is made
 };
 
 // Push-to-talk on a key of the extended part arrives as that key, not as its
