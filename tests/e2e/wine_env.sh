@@ -70,10 +70,18 @@ wine_env_sound() {
     esac
 }
 
+# Ends the server and the recorders, and waits (at most 5 s) until they have
+# gone, so that their folder can be removed.
 wine_env_stop_sound() {
-    local process
+    local process pids=()
     for process in "$WINE_ENV_PULSE"/*.recorder "$WINE_ENV_PULSE/server.pid"; do
-        if [ -e "$process" ]; then kill "$(cat "$process")" 2>/dev/null || true; fi
+        if [ -e "$process" ]; then pids+=("$(cat "$process")"); fi
+    done
+    [ ${#pids[@]} -gt 0 ] || return 0
+    kill "${pids[@]}" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "${pids[@]}" 2>/dev/null || return 0
+        sleep 0.1
     done
 }
 
