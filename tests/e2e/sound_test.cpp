@@ -33,13 +33,14 @@ protected:
         startWithSongs({"row1.mp3", "row2.mp3", "long3s.mp3", "", "missing.mp3"});
 };
 
-// Milliseconds of `frequency` heard once `first` has begun: a song that went
-// on after it was cut off.
+// Milliseconds of `frequency` heard once the song `first` has begun: a song
+// that went on after it was cut off. The song begins with its first run of
+// 100 ms or more: a single window where two other tones meet can read as it.
 int heardAfter(const std::vector<ToneRun>& runs, int first, int frequency) {
     bool begun = false;
     int total = 0;
     for (const auto& run : runs) {
-        begun |= run.frequency == first;
+        begun |= run.frequency == first && run.milliseconds >= 100;
         if (begun && run.frequency == frequency) total += run.milliseconds;
     }
     return total;
