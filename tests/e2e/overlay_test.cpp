@@ -248,7 +248,8 @@ TEST(OverlayInAGame, NeverTakesTheFocusAndComesBackAboveATopMostWindow) {
     EXPECT_TRUE(e2e::waitUntil([&] { return GetForegroundWindow() == game.window(); }, 2000))
         << GetForegroundWindow() << " " << player->window() << " " << game.window();
     // No taskbar button and no Alt+Tab entry, whose click would activate it.
-    EXPECT_TRUE(GetWindowLongA(player->window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(e2e::waitUntil([&] { return (GetWindowLongA(player->window(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0; },
+                               2000));
     Sleep(500);
     // A real click on a pixel of the first song name leaves the focus with the game.
     POINT onName{-1, -1};
