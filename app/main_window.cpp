@@ -67,7 +67,8 @@ void MainWindow::listItemSelected(platform::ControlId control) {
 
 void MainWindow::feedback(platform::ControlId control, int first, int /*second*/) {
     if (control != model::kHotkeyTarget) return;
-    const hotkeys::Dispatched dispatched = hotkeys::dispatchHotkey(platform_, slots_, first);
+    const hotkeys::Dispatched dispatched =
+        hotkeys::dispatchHotkey(platform_, slots_, first, settings_.pressAgainStops ? playingRow_ : 0);
     if (dispatched.kind == hotkeys::Dispatched::Song) lastPlay_ = {dispatched.ticket, dispatched.row};
     // The Esc identifier runs the click handler of the hidden restore button.
     if (dispatched.kind == hotkeys::Dispatched::Restart) clicked(model::kRestoreButton);
@@ -88,10 +89,13 @@ void MainWindow::menuChosen(int command) {
 
 void MainWindow::soundStarted(unsigned long ticket) {
     pushToTalk_.soundStarted(platform_, settings_.pushToTalk);
-    if (ticket == lastPlay_.ticket) overlay_.markPlaying(platform_, slots_, lastPlay_.row);
+    if (ticket != lastPlay_.ticket) return;
+    playingRow_ = lastPlay_.row;
+    overlay_.markPlaying(platform_, slots_, lastPlay_.row);
 }
 
 void MainWindow::soundStopped() {
+    playingRow_ = 0;
     pushToTalk_.release(platform_);
     overlay_.markPlaying(platform_, slots_, 0);
 }

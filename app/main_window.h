@@ -55,6 +55,7 @@ private:
         unsigned long ticket = 0;
         int row = 0;
     } lastPlay_;
+    int playingRow_ = 0;  // the row whose song is heard now; 0: none
     std::string keyTrouble_;  // the title bar's reason; empty when every key is held
     bool restartFailureTold_ = false;
 };

@@ -15,11 +15,12 @@ struct Settings {
     int pushToTalk = 0;     // virtual-key code; 0: none
     bool overlayKeys = false;       // the overlay puts each row's key before its song
     bool escOnlyInOverlay = false;  // Esc is the program's hot key only while the overlay is up
+    bool pressAgainStops = false;   // the key of the row that plays stops it instead of starting it over
 
     friend bool operator==(const Settings& a, const Settings& b) {
         return a.device == b.device && a.voice == b.voice && a.voiceVolume == b.voiceVolume &&
                a.pushToTalk == b.pushToTalk && a.overlayKeys == b.overlayKeys &&
-               a.escOnlyInOverlay == b.escOnlyInOverlay;
+               a.escOnlyInOverlay == b.escOnlyInOverlay && a.pressAgainStops == b.pressAgainStops;
     }
 };
 

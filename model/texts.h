@@ -110,6 +110,9 @@ constexpr const char kKeysNotArmed[] =
 constexpr const char kEscOnlyInOverlay[] =
     "\xbd\xf6\xd4\xda\xd0\xfc\xb8\xa1\xb2\xe3\xca\xb9\xd3\xc3 Esc";
 
+// 再按一次停止
+constexpr const char kPressAgainStops[] = "\xd4\xd9\xb0\xb4\xd2\xbb\xb4\xce\xcd\xa3\xd6\xb9";
+
 // 、
 constexpr const char kListSeparator[] =
     "\xa1\xa2";

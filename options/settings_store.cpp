@@ -16,6 +16,7 @@ constexpr char kPushToTalk[] = "pushToTalk";
 constexpr char kOverlay[] = "overlay";
 constexpr char kKeys[] = "keys";  // a section, and a key of [overlay]
 constexpr char kEscOnlyInOverlay[] = "escOnlyInOverlay";
+constexpr char kPressAgainStops[] = "pressAgainStops";
 constexpr std::size_t kValueBuffer = 1024;
 
 // A whole decimal number of at most six digits, and nothing else.
@@ -43,6 +44,7 @@ model::Settings readSettings(platform::Platform& platform) {
     if (const auto key = number(read(kPushToTalk)); key && *key > 0 && *key < 255) settings.pushToTalk = *key;
     settings.overlayKeys = platform.getProfileString(kOverlay, kKeys, kValueBuffer, path) == "1";
     settings.escOnlyInOverlay = platform.getProfileString(kKeys, kEscOnlyInOverlay, kValueBuffer, path) == "1";
+    settings.pressAgainStops = platform.getProfileString(kKeys, kPressAgainStops, kValueBuffer, path) == "1";
     return settings;
 }
 
@@ -61,6 +63,7 @@ void writeSettings(platform::Platform& platform, const model::Settings& before, 
     if (now.overlayKeys != before.overlayKeys) write(kKeys, now.overlayKeys ? "1" : "0", kOverlay);
     if (now.escOnlyInOverlay != before.escOnlyInOverlay)
         write(kEscOnlyInOverlay, now.escOnlyInOverlay ? "1" : "0", kKeys);
+    if (now.pressAgainStops != before.pressAgainStops) write(kPressAgainStops, now.pressAgainStops ? "1" : "0", kKeys);
 }
 
 }  // namespace options

@@ -4,7 +4,7 @@
 //     [sound]    device=NAME  deviceId=ENDPOINT  voice=NAME  voiceId=ENDPOINT
 //                voiceVolume=PERCENT  pushToTalk=KEYCODE
 //     [overlay]  keys=1
-//     [keys]     escOnlyInOverlay=1
+//     [keys]     escOnlyInOverlay=1  pressAgainStops=1
 #include <string>
 
 #include "model/settings.h"

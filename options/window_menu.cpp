@@ -17,6 +17,7 @@ constexpr int kVolume = 500;  // plus the percent
 constexpr int kNoPushToTalk = 700, kPushToTalkKey = 701, kSetPushToTalk = 702;
 constexpr int kOverlayKeys = 800;
 constexpr int kEscOnlyInOverlay = 900;
+constexpr int kPressAgainStops = 1000;
 constexpr int kVolumes[] = {100, 75, 50, 25};
 
 platform::MenuItem choice(std::string text, int command, bool checked) {
@@ -60,6 +61,7 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
     menu.push_back(key);
     menu.push_back(choice(texts::kOverlayKeys, kOverlayKeys, settings.overlayKeys));
     menu.push_back(choice(texts::kEscOnlyInOverlay, kEscOnlyInOverlay, settings.escOnlyInOverlay));
+    menu.push_back(choice(texts::kPressAgainStops, kPressAgainStops, settings.pressAgainStops));
     return menu;
 }
 
@@ -89,6 +91,8 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         s.overlayKeys = !s.overlayKeys;
     } else if (command == kEscOnlyInOverlay) {
         s.escOnlyInOverlay = !s.escOnlyInOverlay;
+    } else if (command == kPressAgainStops) {
+        s.pressAgainStops = !s.pressAgainStops;
     } else {
         result.kind = Choice::Nothing;  // a current choice chosen again
     }

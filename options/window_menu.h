@@ -7,6 +7,7 @@
 //     按住说话键 ▸ 无, the key's code when one is set, 设置…
 //     悬浮层显示按键
 //     仅在悬浮层使用 Esc
+//     再按一次停止
 // Devices are shown by their whole names. A check mark shows each current
 // choice, found by the device's identifier (by its name for older files); a
 // saved device that is not there, or failed and has not come back, is shown

@@ -103,7 +103,16 @@ void endProcessOf(HWND window);
 void pressKey(WORD virtualKey);
 
 // The program's own items of the window menu, in their order below the system's.
-enum class WindowMenuItem { OutputDevice, VoiceOutput, VoiceVolume, PushToTalk, OverlayKeys, EscOnlyInOverlay, Count };
+enum class WindowMenuItem {
+    OutputDevice,
+    VoiceOutput,
+    VoiceVolume,
+    PushToTalk,
+    OverlayKeys,
+    EscOnlyInOverlay,
+    PressAgainStops,
+    Count
+};
 
 // Opens the focused player's window menu with Alt+Space, as a user would, and
 // chooses one of the program's items, or the `entry`-th entry (from 0) of

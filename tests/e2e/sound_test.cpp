@@ -97,6 +97,27 @@ TEST_F(Sound, ARowWithoutSongOrWithAMissingFileSilencesTheSong) {
     }
 }
 
+// 再按一次停止 chosen in the window menu: the playing row's key stops its
+// song when pressed, and starts it again after.
+TEST_F(Sound, WithPressAgainToStopTheSameKeyStopsTheSong) {
+    player_->bringToFront();
+    e2e::chooseFromWindowMenu(e2e::WindowMenuItem::PressAgainStops);
+    EXPECT_EQ(e2e::readFile(player_->folder() + "jukebox.ini"), "[keys]\r\npressAgainStops=1\r\n");
+    e2e::bringDesktopToFront();
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F7);
+    ASSERT_TRUE(capture.waitUntilHeard(1000, 100));
+    const DWORD first = GetTickCount();
+    Sleep(600);
+    e2e::pressKey(VK_F7);
+    const DWORD between = GetTickCount() - first;
+    Sleep(1000);
+    EXPECT_NEAR(capture.heard(1000), static_cast<int>(between) + 100, 80) << e2e::describe(capture.runs());
+    e2e::SoundCapture again;
+    e2e::pressKey(VK_F7);
+    EXPECT_TRUE(again.waitUntilHeard(1000, 500)) << e2e::describe(again.runs());
+}
+
 TEST_F(Sound, ManyRapidPressesLeaveOnlyTheLastSong) {
     e2e::SoundCapture capture;
     for (int i = 0; i < 200; ++i) {

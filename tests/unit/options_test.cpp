@@ -243,6 +243,34 @@ TEST_F(PushToTalk, IsHeldFromEachSongsStartUntilNothingPlays) {
     }
 }
 
+// 再按一次停止 (press again to stop): the key of the row that plays stops it,
+// another row's key still cuts over to its song, a held key counts once.
+TEST_F(PushToTalk, WithPressAgainToStopTheRowsOwnKeyStopsItsSong) {
+    const auto press = [&](int key) {
+        sim.pressHotkey(key);
+        sim.advanceClock(100);
+    };
+    press(113);
+    press(113);  // off: the song starts over
+    EXPECT_EQ(sim.audibleSong(), slots.row(2).songPath);
+    choose({texts::kPressAgainStops});
+    EXPECT_TRUE(item({texts::kPressAgainStops})->checked);
+    EXPECT_NE(bytes("jukebox.ini").find("[keys]\r\npressAgainStops=1\r\n"), std::string::npos);
+
+    press(113);  // stops
+    EXPECT_EQ(sim.audibleSong(), "");
+    EXPECT_EQ(sim.sentKeys().back(), std::make_pair(kF9, false));  // push-to-talk let up
+    press(113);  // plays again
+    EXPECT_EQ(sim.audibleSong(), slots.row(2).songPath);
+    press(112);  // another row cuts over
+    EXPECT_EQ(sim.audibleSong(), slots.row(1).songPath);
+    sim.holdHotkey(112, 5);  // held, repeated: counts once, and stops
+    sim.advanceClock(100);
+    sim.releaseHotkey(112);
+    sim.advanceClock(100);
+    EXPECT_EQ(sim.audibleSong(), "");
+}
+
 TEST_F(PushToTalk, IsLetUpWhenTheProgramEndsOrRestarts) {
     sim.pressHotkey(113);
     sim.advanceClock(100);
