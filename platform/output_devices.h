@@ -21,7 +21,6 @@ struct DeviceChoice {
     std::string name;
     bool empty() const { return id.empty() && name.empty(); }
     friend bool operator==(const DeviceChoice& a, const DeviceChoice& b) { return a.id == b.id && a.name == b.name; }
-    friend bool operator!=(const DeviceChoice& a, const DeviceChoice& b) { return !(a == b); }
 };
 
 // Older versions listed names cut to this many bytes, and saved them so.

@@ -95,8 +95,6 @@ constexpr std::uint32_t kStartFrames = pcm::kDeviceRate * 20 / 1000;
 // The longest a wait on the player's thread lasts; the device signals every
 // period (about 10 ms) while it plays.
 constexpr DWORD kWaitLimit = 100;
-// While a chosen device is missing, it is looked for again this often.
-constexpr DWORD kMissingRetry = 1000;
 constexpr DWORD kIdleWaitLimit = 10000;
 
 // A song file that runs dry as soon as a newer request has come, so that no
@@ -264,7 +262,8 @@ DWORD WINAPI playerThread(void* parameter) {
         for (;;) {
             channel.noteLostDevices(outputs.lostDevices());
             HANDLE events[3] = {channel.wake, channel.outputsEvent.get(), outputs.systemChanged()};
-            const DWORD woke = WaitForMultipleObjects(3, events, FALSE, outputs.missing() ? kMissingRetry : kIdleWaitLimit);
+            const DWORD woke = WaitForMultipleObjects(3, events, FALSE,
+                                                      outputs.missing() ? SoundOutputs::kLookInterval : kIdleWaitLimit);
             EnterCriticalSection(&channel.lock);
             const bool quit = channel.quit;
             std::optional<mp3::PlayRequest> request;

@@ -6,12 +6,6 @@
 
 namespace platform {
 namespace win32 {
-namespace {
-
-constexpr DWORD kLookInterval = 1000;
-
-}  // namespace
-
 SoundOutputs::SoundOutputs()
     : enumerator_(deviceEnumerator()),
       changed_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),

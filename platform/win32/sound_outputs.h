@@ -24,6 +24,9 @@ namespace win32 {
 
 class SoundOutputs {
 public:
+    // How often a missing device is looked for.
+    static constexpr DWORD kLookInterval = 1000;
+
     SoundOutputs();
 
     void choose(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent);

@@ -12,11 +12,10 @@
 
 namespace {
 
+using e2e::keyDown;
 using e2e::SoundChange;
 
 constexpr WORD kPushToTalk = VK_F20;
-
-bool keyDown(WORD key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 // Pulls a sink out for the test; it is back at the end, whatever happened.
 class Unplugged {

@@ -354,6 +354,8 @@ void chooseFromWindowMenu(WindowMenuItem item, int entry) {
     Sleep(300);
 }
 
+bool keyDown(WORD virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+
 bool hotkeyFree(UINT virtualKey) {
     if (!RegisterHotKey(nullptr, 0x7000, 0, virtualKey)) return false;
     UnregisterHotKey(nullptr, 0x7000);

@@ -101,6 +101,8 @@ void endProcessOf(HWND window);
 
 // Presses and releases a key system-wide.
 void pressKey(WORD virtualKey);
+// Whether the key is down system-wide now (a push-to-talk key the player holds).
+bool keyDown(WORD virtualKey);
 
 // The program's own items of the window menu, in their order below the system's.
 enum class WindowMenuItem {

@@ -15,6 +15,7 @@
 
 namespace {
 
+using e2e::keyDown;
 using e2e::SoundChange;
 using e2e::WindowMenuItem;
 
@@ -30,8 +31,6 @@ std::unique_ptr<e2e::Player> startPlayer(const std::string& folder, const std::s
     if (!jukeboxIni.empty()) e2e::writeFile(folder + "jukebox.ini", jukeboxIni);
     return std::make_unique<e2e::Player>(folder);
 }
-
-bool keyDown(WORD key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 
 TEST(VoiceOutput, ChosenInTheMenuBothDevicesHearTheSongTogetherTheVoiceAtItsVolumeAndACutStopsBoth) {
     const std::string folder = e2e::testFolder();
