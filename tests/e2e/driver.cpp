@@ -8,7 +8,6 @@
 #include "platform/win32/control_ids.h"
 
 namespace e2e {
-namespace {
 
 std::string ownDirectory() {
     char path[MAX_PATH] = {};
@@ -16,6 +15,8 @@ std::string ownDirectory() {
     std::string s(path);
     return s.substr(0, s.find_last_of('\\') + 1);
 }
+
+namespace {
 
 void removeTree(const std::string& folder) {
     WIN32_FIND_DATAA entry;

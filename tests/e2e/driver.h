@@ -13,6 +13,9 @@ namespace e2e {
 // The code page 936 bytes of a UTF-8 text.
 std::string cp936(const std::string& utf8);
 
+// The test program's folder, with a trailing backslash.
+std::string ownDirectory();
+
 // A fresh, empty folder for one test, beside the test program; returned with
 // a trailing backslash.
 std::string freshFolder(const std::string& name);

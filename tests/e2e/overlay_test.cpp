@@ -200,6 +200,35 @@ private:
 // The program scales itself by the screen's DPI: the form keeps its
 // proportions, and the overlay's names stay crisp, with no magenta and no
 // pink blend of the red into it.
+// The names as the overlay shows them, at 96 DPI, against a picture of the
+// same pack's overlay kept from the version that made its shape from a
+// capture of the screen: every pixel of the area is the same.
+TEST(GameOverlay, ShowsTheNamesPixelForPixelAsTheFirstVersionDid) {
+    const std::string folder = e2e::freshFolder("overlay-picture");
+    std::vector<std::string> songs;
+    for (const char* name : {"夜曲.mp3", "Brave Heart 2.mp3", "", "一首名字很长很长很长很长很长的歌.mp3", "ABC abc 123.mp3",
+                             "晴天（Live）.mp3", "g.mp3", "稻香.mp3", "", "Mojito - 周杰伦.mp3", "兰亭序.mp3",
+                             "W.mp3", "最后一行.mp3"})
+        songs.push_back(*name ? "C:\\music\\" + e2e::cp936(name) : "");
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", songs));
+    e2e::Player player(folder);
+    player.click(platform::button(17));
+    ASSERT_TRUE(player.waitForOverlay());
+    Sleep(800);
+
+    const Bitmap shot = load(e2e::screenshot("overlay-picture", RECT{0, 0, 240, 300}));
+    const Bitmap kept = load(e2e::ownDirectory() + "fixtures\\overlay-96dpi.bmp");
+    ASSERT_EQ(kept.width, 240);
+    ASSERT_EQ(kept.height, 300);
+    ASSERT_EQ(shot.width, kept.width);
+    ASSERT_EQ(shot.height, kept.height);
+    int differing = 0;
+    eachPixel(shot, [&](int x, int y, COLORREF c) {
+        if (c != kept.at(x, y) && differing++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
+    });
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(GameOverlay, AtHighDpiTheFormScalesInProportionAndTheNamesStayCrisp) {
     HighDpi highDpi;
     auto player = startOverlayPlayer("overlay-high-dpi");

@@ -6,12 +6,7 @@
 
 namespace e2e {
 
-std::string songsFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string s(path);
-    return s.substr(0, s.find_last_of('\\') + 1) + "songs\\";
-}
+std::string songsFolder() { return ownDirectory() + "songs\\"; }
 
 std::string packOfSongs(const std::string& name, const std::vector<std::string>& songs) {
     std::string ini = "[" + name + "]\r\n";
