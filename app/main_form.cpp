@@ -40,7 +40,7 @@ platform::FormSpec buildMainForm() {
     controls.push_back(restore);
     controls.push_back(pushButton(kGameButton, kGameButtonLeft, kGameButtonTop, 40, 32, texts::kGame));
     for (int k = kRowCount; k >= 1; --k) {
-        ControlSpec song{songLabelOf(k), 176, kSongLabelTop, 168, 20, texts::kBlank};
+        ControlSpec song{songLabelOf(k), kSongLabelLeft, kSongLabelTop, kSongLabelWidth, kSongLabelHeight, texts::kBlank};
         song.textColour = Colour::Red;
         song.background = Colour::None;
         controls.push_back(song);

@@ -40,15 +40,13 @@ void MainWindow::clicked(platform::ControlId control) {
 }
 
 bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifiers*/) {
-    if (pushToTalk_.awaitingKey()) {
-        model::Settings chosen = settings_;
-        chosen.pushToTalk = pushToTalk_.takeKey(keyCode);
-        applySettings(chosen);
+    if (keySetting_.awaiting()) {
+        applySettings(keySetting_.take(keyCode, settings_));
         showTitle();
-        return false;  // the key set the push-to-talk key and does nothing else
+        return false;  // the key set a key setting and does nothing else
     }
     if (control == model::kStartButton && hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode))
-        showKeyTrouble();
+        afterArming();
     if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keeper_, keyCode);
     if (const int row = model::rowOfKeyBox(control)) {
         hotkeys::captureKeyCode(platform_, slots_, row, keyCode);
@@ -67,6 +65,10 @@ void MainWindow::listItemSelected(platform::ControlId control) {
 
 void MainWindow::feedback(platform::ControlId control, int first, int /*second*/) {
     if (control != model::kHotkeyTarget) return;
+    if (const int step = packKeys_.stepOf(first)) {
+        switchPack(step);
+        return;
+    }
     const hotkeys::Dispatched dispatched =
         hotkeys::dispatchHotkey(platform_, slots_, first, settings_.pressAgainStops ? playingRow_ : 0);
     if (dispatched.kind == hotkeys::Dispatched::Song) lastPlay_ = {dispatched.ticket, dispatched.row};
@@ -75,16 +77,17 @@ void MainWindow::feedback(platform::ControlId control, int first, int /*second*/
 }
 
 std::vector<platform::MenuItem> MainWindow::windowMenu() {
-    return menu_.items(settings_, platform_.outputDevices());
+    return menu_.items(settings_, platform_.outputDevices(), platform_.runsElevated());
 }
 
 void MainWindow::menuChosen(int command) {
     const options::WindowMenu::Choice choice = menu_.choose(command, settings_);
     if (choice.kind == options::WindowMenu::Choice::NewSettings) applySettings(choice.settings);
     if (choice.kind == options::WindowMenu::Choice::CaptureKey) {
-        pushToTalk_.awaitKey(platform_);
+        keySetting_.await(platform_, choice.key);
         showTitle();
     }
+    if (choice.kind == options::WindowMenu::Choice::RestartElevated) handleRestart(restart::restartElevated(platform_));
 }
 
 void MainWindow::soundStarted(unsigned long ticket) {
@@ -100,17 +103,68 @@ void MainWindow::soundStopped() {
     overlay_.markPlaying(platform_, slots_, 0);
 }
 
+void MainWindow::timerElapsed(int timer) { overlay_.timerElapsed(platform_, slots_, timer); }
+
+void MainWindow::foregroundChanged(const platform::Foreground& foreground) {
+    const hotkeys::ForegroundNotices::Notice before = notices_.standing();
+    // Told once per window, where the user looks, with a cue on their own device.
+    if (notices_.seen(foreground)) platform_.playCue();
+    if (notices_.standing() != before) showForegroundNotice();
+}
+
 void MainWindow::applySettings(const model::Settings& settings) {
     options::writeSettings(platform_, settings_, settings);
     if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
+    const bool packKeysChanged =
+        settings.previousPack != settings_.previousPack || settings.nextPack != settings_.nextPack;
     settings_ = settings;
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
     holdEscAsSettingsSay();
+    if (packKeysChanged && hotkeys::armed(platform_)) afterArming();
 }
 
 void MainWindow::toggleHotkeys() {
     hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
+    afterArming();
+}
+
+void MainWindow::afterArming() {
+    const bool armed = hotkeys::armed(platform_);
+    if (armed)
+        packKeys_.hold(platform_, hotkeys_, settings_);
+    else
+        packKeys_.release(platform_, hotkeys_);
+    platform_.followForeground(armed);
+    if (!armed && notices_.standing() != hotkeys::ForegroundNotices::Notice::None) {
+        notices_.clear();
+        showForegroundNotice();
+    }
     showKeyTrouble();
+}
+
+void MainWindow::switchPack(int step) {
+    // The pack keys stand aside while the rows take their keys, as at arming.
+    packKeys_.release(platform_, hotkeys_);
+    if (!packs::stepPack(platform_, slots_, step)) return afterArming();
+    hotkeys::rearm(platform_, hotkeys_, slots_);
+    // The song plays on, but its row is another pack's now: no mark, no stop.
+    playingRow_ = 0;
+    lastPlay_ = {};
+    overlay_.markPlaying(platform_, slots_, 0);
+    overlay_.showPack(platform_, slots_, platform_.text(model::kPackList));
+    afterArming();
+}
+
+void MainWindow::showForegroundNotice() {
+    std::vector<std::string> lines;
+    using Notice = hotkeys::ForegroundNotices::Notice;
+    if (notices_.standing() == Notice::Elevated) lines.assign(std::begin(texts::kElevatedGameLines), std::end(texts::kElevatedGameLines));
+    if (notices_.standing() == Notice::FullScreen)
+        lines.assign(std::begin(texts::kFullScreenGameLines), std::end(texts::kFullScreenGameLines));
+    overlay_.setNotice(platform_, slots_, lines);
+    foregroundNotice_.clear();
+    for (const std::string& line : lines) foregroundNotice_ += line;
+    showTitle();
 }
 
 void MainWindow::holdEsc(bool held) {
@@ -126,7 +180,8 @@ void MainWindow::holdEsc(bool held) {
 void MainWindow::holdEscAsSettingsSay() { holdEsc(!settings_.escOnlyInOverlay || overlay_.active()); }
 
 void MainWindow::handleRestart(restart::Restart outcome) {
-    if (outcome == restart::Restart::Ended) return;
+    // A declined prompt for rights is the user's answer, not a failure.
+    if (outcome == restart::Restart::Ended || outcome == restart::Restart::Declined) return;
     // The restart could not go ahead: the program stays, and the overlay,
     // whose way back it is, gives the normal window back.
     overlay_.leave(platform_, slots_);
@@ -139,11 +194,15 @@ void MainWindow::handleRestart(restart::Restart outcome) {
 
 void MainWindow::showKeyTrouble() {
     keyTrouble_ = hotkeys::markUnregisteredRows(platform_, slots_);
+    if (!packKeys_.trouble().empty())
+        keyTrouble_ += (keyTrouble_.empty() ? std::string(texts::kKeysNotArmed) : std::string(texts::kListSeparator)) +
+                       packKeys_.trouble();
     showTitle();
 }
 
 void MainWindow::showTitle() {
-    platform_.setWindowTitle(pushToTalk_.awaitingKey() ? texts::kPressPushToTalkKey : keyTrouble_);
+    if (keySetting_.awaiting()) return platform_.setWindowTitle(keySetting_.prompt());
+    platform_.setWindowTitle(foregroundNotice_.empty() ? keyTrouble_ : foregroundNotice_);
 }
 
 }  // namespace app

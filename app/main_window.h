@@ -1,9 +1,12 @@
 #pragma once
 // The main window's event handlers: each event of a control goes to the
 // routine that owns it.
+#include "hotkeys/foreground_notices.h"
 #include "hotkeys/hotkey_facility.h"
+#include "hotkeys/pack_hotkeys.h"
 #include "model/settings.h"
 #include "model/slot_table.h"
+#include "options/key_setting.h"
 #include "options/push_to_talk.h"
 #include "options/window_menu.h"
 #include "overlay/game_overlay.h"
@@ -29,11 +32,19 @@ public:
     void menuChosen(int command) override;
     void soundStarted(unsigned long ticket) override;
     void soundStopped() override;
+    void timerElapsed(int timer) override;
+    void foregroundChanged(const platform::Foreground& foreground) override;
 
 private:
     void initMainWindow();
     void applySettings(const model::Settings& settings);
     void toggleHotkeys();
+    // What follows the arming: the pack keys held, the foreground followed.
+    void afterArming();
+    // The previous (-1) or next (+1) pack, loaded and armed, the song playing on.
+    void switchPack(int step);
+    // The standing notice about the foreground, in the overlay and the title bar.
+    void showForegroundNotice();
     // Esc as the program's hot key, from start-up on, or only while the overlay is up.
     void holdEsc(bool held);
     void holdEscAsSettingsSay();
@@ -48,6 +59,9 @@ private:
     model::Settings settings_;
     options::WindowMenu menu_;
     options::PushToTalk pushToTalk_;
+    options::KeySettingCapture keySetting_;
+    hotkeys::PackHotkeys packKeys_;
+    hotkeys::ForegroundNotices notices_;
     overlay::GameOverlay overlay_;
     packs::SettingsKeeper keeper_;
     // The latest play a row's key asked for, to mark that row once it sounds.
@@ -57,6 +71,7 @@ private:
     } lastPlay_;
     int playingRow_ = 0;  // the row whose song is heard now; 0: none
     std::string keyTrouble_;  // the title bar's reason; empty when every key is held
+    std::string foregroundNotice_;  // in the title bar before the keys' trouble; empty: none
     bool restartFailureTold_ = false;
 };
 

@@ -39,7 +39,7 @@ void disarm(platform::Platform& platform, HotkeyFacility& facility, const model:
 // The rows whose key the last arming could not register.
 std::vector<int> unregisteredRows(platform::Platform& platform, const model::SlotTable& slots) {
     std::vector<int> rows;
-    if (platform.text(model::kStartButton) != texts::kChangeHotkeys) return rows;
+    if (!armed(platform)) return rows;
     for (int k = 1; k <= model::kRowCount; ++k)
         if (slots.row(k).hotkeyId == 0 && model::keyCodeOfText(platform.text(slots.row(k).keyBox)) > 0) rows.push_back(k);
     return rows;
@@ -52,6 +52,12 @@ void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model
         arm(platform, facility, slots);
     else
         disarm(platform, facility, slots);
+}
+
+bool armed(platform::Platform& platform) { return platform.text(model::kStartButton) == texts::kChangeHotkeys; }
+
+void rearm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots) {
+    if (armed(platform)) arm(platform, facility, slots);
 }
 
 std::string markUnregisteredRows(platform::Platform& platform, const model::SlotTable& slots) {

@@ -12,6 +12,12 @@ namespace hotkeys {
 // disarming frees the key boxes and releases the registrations.
 void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots);
 
+// Whether the keys are armed (the start button says 修改快捷键).
+bool armed(platform::Platform& platform);
+
+// Registers the rows' keys afresh while armed, as after loading another pack.
+void rearm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots);
+
 // Shows the rows whose key (a key code above 0) the last arming could not
 // register, because another program holds it or another row of ours, where
 // the user sees them: their row labels in red; none while released. The

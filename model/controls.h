@@ -21,7 +21,7 @@ constexpr platform::ControlId kHotkeyTarget = platform::label(1);
 
 // Places in the form that the overlay changes and gives back.
 constexpr int kGameButtonLeft = 16, kGameButtonTop = 496;
-constexpr int kSongLabelTop = 10;
+constexpr int kSongLabelLeft = 176, kSongLabelTop = 10, kSongLabelWidth = 168, kSongLabelHeight = 20;
 
 // Row k runs from 1 (top) to 13.
 constexpr int rowTop(int k) { return 35 + 30 * (k - 1); }

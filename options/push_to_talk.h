@@ -14,15 +14,8 @@ public:
     // Nothing plays, or the key is no longer the push-to-talk key.
     void release(platform::Platform& platform);
 
-    // 设置…: the next key pressed in the window becomes the key.
-    void awaitKey(platform::Platform& platform);
-    bool awaitingKey() const { return awaiting_; }
-    // The key pressed while awaited; 0 when none was awaited.
-    int takeKey(int keyCode);
-
 private:
     int held_ = 0;
-    bool awaiting_ = false;
 };
 
 }  // namespace options

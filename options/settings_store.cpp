@@ -17,6 +17,8 @@ constexpr char kOverlay[] = "overlay";
 constexpr char kKeys[] = "keys";  // a section, and a key of [overlay]
 constexpr char kEscOnlyInOverlay[] = "escOnlyInOverlay";
 constexpr char kPressAgainStops[] = "pressAgainStops";
+constexpr char kPreviousPack[] = "previousPack";
+constexpr char kNextPack[] = "nextPack";
 constexpr std::size_t kValueBuffer = 1024;
 
 // A whole decimal number of at most six digits, and nothing else.
@@ -30,6 +32,12 @@ std::optional<int> number(const std::string& text) {
     return value;
 }
 
+// A virtual-key code as a key setting holds it; 0: none, or not a key.
+int keyCode(const std::string& text) {
+    const auto key = number(text);
+    return key && *key > 0 && *key < 255 ? *key : 0;
+}
+
 }  // namespace
 
 std::string settingsFilePath(platform::Platform& platform) { return platform.runDirectory() + kFileName; }
@@ -41,10 +49,12 @@ model::Settings readSettings(platform::Platform& platform) {
     settings.device = {read(kDeviceId), read(kDevice)};
     settings.voice = {read(kVoiceId), read(kVoice)};
     if (const auto volume = number(read(kVoiceVolume)); volume && *volume <= 100) settings.voiceVolume = *volume;
-    if (const auto key = number(read(kPushToTalk)); key && *key > 0 && *key < 255) settings.pushToTalk = *key;
+    settings.pushToTalk = keyCode(read(kPushToTalk));
     settings.overlayKeys = platform.getProfileString(kOverlay, kKeys, kValueBuffer, path) == "1";
     settings.escOnlyInOverlay = platform.getProfileString(kKeys, kEscOnlyInOverlay, kValueBuffer, path) == "1";
     settings.pressAgainStops = platform.getProfileString(kKeys, kPressAgainStops, kValueBuffer, path) == "1";
+    settings.previousPack = keyCode(platform.getProfileString(kKeys, kPreviousPack, kValueBuffer, path));
+    settings.nextPack = keyCode(platform.getProfileString(kKeys, kNextPack, kValueBuffer, path));
     return settings;
 }
 
@@ -64,6 +74,8 @@ void writeSettings(platform::Platform& platform, const model::Settings& before, 
     if (now.escOnlyInOverlay != before.escOnlyInOverlay)
         write(kEscOnlyInOverlay, now.escOnlyInOverlay ? "1" : "0", kKeys);
     if (now.pressAgainStops != before.pressAgainStops) write(kPressAgainStops, now.pressAgainStops ? "1" : "0", kKeys);
+    if (now.previousPack != before.previousPack) write(kPreviousPack, std::to_string(now.previousPack), kKeys);
+    if (now.nextPack != before.nextPack) write(kNextPack, std::to_string(now.nextPack), kKeys);
 }
 
 }  // namespace options

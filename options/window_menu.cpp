@@ -14,10 +14,13 @@ constexpr int kMaxDevices = 90;
 constexpr int kSavedDevice = 99, kDefaultDevice = 100, kFirstDevice = 101;
 constexpr int kSavedVoice = 299, kNoVoice = 300, kFirstVoice = 301;
 constexpr int kVolume = 500;  // plus the percent
-constexpr int kNoPushToTalk = 700, kPushToTalkKey = 701, kSetPushToTalk = 702;
+// A key's submenu: 无 at its first command, the key at the next, 设置… after.
+constexpr int kPushToTalk = 700, kPreviousPack = 1100, kNextPack = 1200;
+constexpr int kSetKeyOffset = 2;
 constexpr int kOverlayKeys = 800;
 constexpr int kEscOnlyInOverlay = 900;
 constexpr int kPressAgainStops = 1000;
+constexpr int kRestartElevated = 1300;
 constexpr int kVolumes[] = {100, 75, 50, 25};
 
 platform::MenuItem choice(std::string text, int command, bool checked) {
@@ -39,10 +42,18 @@ platform::MenuItem deviceMenu(const char* title, const char* none, int noneComma
     return menu;
 }
 
+platform::MenuItem keyMenu(const char* title, int key, int first) {
+    platform::MenuItem menu{title, 0, false, {}};
+    menu.items.push_back(choice(texts::kNone, first, key == 0));
+    if (key != 0) menu.items.push_back(choice(ansi::decimal(key), first + 1, true));
+    menu.items.push_back(choice(texts::kSetKey, first + kSetKeyOffset, false));
+    return menu;
+}
+
 }  // namespace
 
 std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& settings,
-                                                  std::vector<platform::OutputDevice> devices) {
+                                                  std::vector<platform::OutputDevice> devices, bool elevated) {
     if (devices.size() > kMaxDevices) devices.resize(kMaxDevices);
     devices_ = std::move(devices);
     std::vector<platform::MenuItem> menu;
@@ -54,14 +65,13 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
     for (int percent : kVolumes)
         volume.items.push_back(choice(ansi::decimal(percent) + "%", kVolume + percent, settings.voiceVolume == percent));
     menu.push_back(volume);
-    platform::MenuItem key{texts::kPushToTalk, 0, false, {}};
-    key.items.push_back(choice(texts::kNone, kNoPushToTalk, settings.pushToTalk == 0));
-    if (settings.pushToTalk != 0) key.items.push_back(choice(ansi::decimal(settings.pushToTalk), kPushToTalkKey, true));
-    key.items.push_back(choice(texts::kSetKey, kSetPushToTalk, false));
-    menu.push_back(key);
+    menu.push_back(keyMenu(texts::kPushToTalk, settings.pushToTalk, kPushToTalk));
     menu.push_back(choice(texts::kOverlayKeys, kOverlayKeys, settings.overlayKeys));
     menu.push_back(choice(texts::kEscOnlyInOverlay, kEscOnlyInOverlay, settings.escOnlyInOverlay));
     menu.push_back(choice(texts::kPressAgainStops, kPressAgainStops, settings.pressAgainStops));
+    menu.push_back(keyMenu(texts::kPreviousPack, settings.previousPack, kPreviousPack));
+    menu.push_back(keyMenu(texts::kNextPack, settings.nextPack, kNextPack));
+    if (!elevated) menu.push_back(choice(texts::kRestartElevated, kRestartElevated, false));
     return menu;
 }
 
@@ -83,10 +93,20 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         s.voice = {voice->id, voice->name};
     } else if (std::find(std::begin(kVolumes), std::end(kVolumes), command - kVolume) != std::end(kVolumes)) {
         s.voiceVolume = command - kVolume;
-    } else if (command == kNoPushToTalk) {
+    } else if (command == kPushToTalk) {
         s.pushToTalk = 0;
-    } else if (command == kSetPushToTalk) {
+    } else if (command == kPushToTalk + kSetKeyOffset) {
         result.kind = Choice::CaptureKey;
+    } else if (command == kPreviousPack) {
+        s.previousPack = 0;
+    } else if (command == kPreviousPack + kSetKeyOffset) {
+        result = {Choice::CaptureKey, current, KeySetting::PreviousPack};
+    } else if (command == kNextPack) {
+        s.nextPack = 0;
+    } else if (command == kNextPack + kSetKeyOffset) {
+        result = {Choice::CaptureKey, current, KeySetting::NextPack};
+    } else if (command == kRestartElevated) {
+        result.kind = Choice::RestartElevated;
     } else if (command == kOverlayKeys) {
         s.overlayKeys = !s.overlayKeys;
     } else if (command == kEscOnlyInOverlay) {

@@ -8,6 +8,9 @@
 //     悬浮层显示按键
 //     仅在悬浮层使用 Esc
 //     再按一次停止
+//     上一个音乐包 ▸ 无, the key's code when one is set, 设置…
+//     下一个音乐包 ▸ 无, the key's code when one is set, 设置…
+//     以管理员身份重新启动 (only while the program does not run elevated)
 // Devices are shown by their whole names. A check mark shows each current
 // choice, found by the device's identifier (by its name for older files); a
 // saved device that is not there, or failed and has not come back, is shown
@@ -22,12 +25,17 @@ namespace options {
 
 class WindowMenu {
 public:
-    std::vector<platform::MenuItem> items(const model::Settings& settings, std::vector<platform::OutputDevice> devices);
+    std::vector<platform::MenuItem> items(const model::Settings& settings, std::vector<platform::OutputDevice> devices,
+                                          bool elevated);
+
+    // The settings that hold a key, which 设置… sets from the next key pressed.
+    enum class KeySetting { PushToTalk, PreviousPack, NextPack };
 
     // What a chosen command of the last menu asks for.
     struct Choice {
-        enum Kind { Nothing, NewSettings, CaptureKey } kind = Nothing;
+        enum Kind { Nothing, NewSettings, CaptureKey, RestartElevated } kind = Nothing;
         model::Settings settings;
+        KeySetting key = KeySetting::PushToTalk;  // of CaptureKey
     };
     Choice choose(int command, const model::Settings& current) const;
 

@@ -8,9 +8,13 @@ namespace overlay {
 namespace {
 
 constexpr int kOverlayLeft = -120;
-constexpr int kOverlayTop = 20;
-constexpr int kSongLineHeight = 20;
-constexpr int kSettleMilliseconds = 10;
+constexpr int kLineHeight = 20;
+// The names stand 20 pixels below the corner's top, as they always have;
+// the window begins a line above them, for a pack's name.
+constexpr int kNamesTop = 20;
+constexpr int kOverlayTop = kNamesTop - kLineHeight;
+
+int nameTop(int k) { return kLineHeight * k; }  // row 1 below the pack's line
 
 // Everything but the songs, in the order the overlay hides it.
 void showEverythingButTheSongs(platform::Platform& platform, const model::SlotTable& slots, bool visible) {
@@ -35,17 +39,18 @@ std::string lineOf(platform::Platform& platform, const model::SlotTable& slots, 
     return model::keyName(key) + " " + song;
 }
 
-}  // namespace
-
-void shapeFromCapture(platform::Platform& platform) {
-    const platform::Image picture = platform.captureWindow();
-    platform.setWindowShape(picture, kOverlayColour);
+platform::TextLine noticeLine(std::string text, int top) {
+    return {std::move(text), model::kSongLabelLeft, top, model::kSongLabelWidth, kLineHeight, platform::Colour::Yellow};
 }
+
+}  // namespace
 
 void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys) {
     active_ = true;
+    showKeys_ = showKeys;
     platform.setLeft(model::kGameButton, 100);
     platform.setTop(model::kGameButton, 200);
+    platform.setVisible(model::kGameButton, false);
     platform.setWindowBackground(kOverlayColour);
     platform.setWindowBorderless();
     platform.setWindowMinimizeBox(false);
@@ -54,15 +59,8 @@ void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& sl
     platform.setWindowLeft(kOverlayLeft);
     platform.setWindowTop(kOverlayTop);
     showEverythingButTheSongs(platform, slots, false);
-    for (int k = 1; k <= model::kRowCount; ++k)
-        platform.setTop(slots.row(k).songLabel, (k - 1) * kSongLineHeight);
-    for (int k = 1; k <= model::kRowCount; ++k)
-        platform.setText(slots.row(k).songLabel, lineOf(platform, slots, k, showKeys));
-    shapeFromCapture(platform);  // with the game button still standing
-    platform.setVisible(model::kGameButton, false);
-    platform.delayWithEvents(kSettleMilliseconds);
-    if (!active_) return;  // a restart that could not go ahead left it during the wait
-    shapeFromCapture(platform);  // the shape that stays
+    for (int k = 1; k <= model::kRowCount; ++k) platform.setTop(slots.row(k).songLabel, nameTop(k));
+    showNames(platform, slots);
     platform.keepWindowOnTop(true);
 }
 
@@ -71,6 +69,7 @@ void GameOverlay::leave(platform::Platform& platform, const model::SlotTable& sl
     platform.keepWindowOnTop(false);
     platform.setWindowNoActivate(false);
     platform.clearWindowShape();
+    platform.setWindowLines({});
     platform.resetWindowBackground();
     platform.setWindowBordered();
     platform.setWindowMinimizeBox(true);
@@ -84,6 +83,7 @@ void GameOverlay::leave(platform::Platform& platform, const model::SlotTable& sl
     platform.setVisible(model::kGameButton, true);
     platform.centreWindow();
     active_ = false;
+    packName_.clear();
 }
 
 void GameOverlay::markPlaying(platform::Platform& platform, const model::SlotTable& slots, int row) {
@@ -99,6 +99,47 @@ void GameOverlay::markPlaying(platform::Platform& platform, const model::SlotTab
         platform.setBackgroundColour(slots.row(row).songBox, platform::Colour::Green);
     }
     marked_ = row;
+}
+
+void GameOverlay::showPack(platform::Platform& platform, const model::SlotTable& slots, const std::string& name) {
+    if (!active_) return;
+    packName_ = name;
+    showNames(platform, slots);
+    platform.setTimer(kPackNameTimer, kPackNameMilliseconds);
+}
+
+void GameOverlay::timerElapsed(platform::Platform& platform, const model::SlotTable& slots, int timer) {
+    if (timer != kPackNameTimer || packName_.empty()) return;
+    packName_.clear();
+    if (active_) redraw(platform, slots);
+}
+
+void GameOverlay::setNotice(platform::Platform& platform, const model::SlotTable& slots,
+                            std::vector<std::string> lines) {
+    if (lines == notice_) return;
+    notice_ = std::move(lines);
+    if (active_) redraw(platform, slots);
+}
+
+void GameOverlay::showNames(platform::Platform& platform, const model::SlotTable& slots) {
+    for (int k = 1; k <= model::kRowCount; ++k)
+        platform.setText(slots.row(k).songLabel, lineOf(platform, slots, k, showKeys_));
+    redraw(platform, slots);
+}
+
+void GameOverlay::redraw(platform::Platform& platform, const model::SlotTable& slots) {
+    std::vector<platform::TextLine> own;
+    if (!packName_.empty()) own.push_back(noticeLine(packName_, 0));
+    for (std::size_t i = 0; i < notice_.size(); ++i)
+        own.push_back(noticeLine(notice_[i], nameTop(model::kRowCount + 1 + static_cast<int>(i))));
+    platform.setWindowLines(own);
+    // The shape: the window's own lines and the names as their labels draw them.
+    std::vector<platform::TextLine> shown = own;
+    for (int k = 1; k <= model::kRowCount; ++k)
+        shown.push_back({platform.text(slots.row(k).songLabel), model::kSongLabelLeft, nameTop(k),
+                         model::kSongLabelWidth, model::kSongLabelHeight,
+                         k == marked_ ? platform::Colour::Green : platform::Colour::Red});
+    platform.setWindowShape(platform.drawLines(shown), kOverlayColour);
 }
 
 }  // namespace overlay

@@ -6,9 +6,16 @@
 // back is the restart; when the restart cannot go ahead, the normal window
 // comes back in place.
 //
+// Its shape is drawn from what it shows (the names, the marked one, a pack's
+// name, a notice), never read from the screen, so it can change while it is
+// up. Above the names is a line for the name of a pack just switched to,
+// below them the lines of a notice, both in the notice colour.
+//
 // The song that plays is marked, in the overlay and in the normal window: its
 // name in the mark colour, its song box on it.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "model/slot_table.h"
 #include "platform/platform.h"
@@ -16,6 +23,8 @@
 namespace overlay {
 
 constexpr std::uint32_t kOverlayColour = 0xFF00FF;  // magenta, 0x00BBGGRR
+constexpr int kPackNameTimer = 1;                   // the timer that takes a pack's name away
+constexpr int kPackNameMilliseconds = 2000;
 
 class GameOverlay {
 public:
@@ -26,12 +35,22 @@ public:
     bool active() const { return active_; }
     // The row whose song plays now; 0 when none does.
     void markPlaying(platform::Platform& platform, const model::SlotTable& slots, int row);
+    // Another pack is loaded: its names, and its name above them for a while.
+    void showPack(platform::Platform& platform, const model::SlotTable& slots, const std::string& name);
+    void timerElapsed(platform::Platform& platform, const model::SlotTable& slots, int timer);
+    // Lines to tell below the names while the overlay is up; none: nothing.
+    void setNotice(platform::Platform& platform, const model::SlotTable& slots, std::vector<std::string> lines);
 
 private:
+    void showNames(platform::Platform& platform, const model::SlotTable& slots);
+    // The window's own lines and its shape, as they stand now.
+    void redraw(platform::Platform& platform, const model::SlotTable& slots);
+
     int marked_ = 0;
     bool active_ = false;
+    bool showKeys_ = false;
+    std::string packName_;  // shown above the names; empty: none
+    std::vector<std::string> notice_;
 };
-
-void shapeFromCapture(platform::Platform& platform);
 
 }  // namespace overlay

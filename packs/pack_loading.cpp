@@ -28,4 +28,18 @@ void loadSelectedPack(platform::Platform& platform, model::SlotTable& slots) {
     }
 }
 
+bool stepPack(platform::Platform& platform, model::SlotTable& slots, int step) {
+    const int count = platform.listCount(model::kPackList);
+    if (count <= 0) return false;
+    // Section names are unique, so the name the list shows finds its entry.
+    const std::string shown = platform.text(model::kPackList);
+    int at = -1;
+    for (int i = 0; i < count && at < 0; ++i)
+        if (platform.listItem(model::kPackList, i) == shown) at = i;
+    const int next = at < 0 ? 0 : ((at + step) % count + count) % count;
+    platform.listSelect(model::kPackList, next);
+    loadSelectedPack(platform, slots);
+    return true;
+}
+
 }  // namespace packs

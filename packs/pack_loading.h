@@ -12,4 +12,8 @@ void loadPackList(platform::Platform& platform, model::SlotTable& slots);
 // paths and song boxes. Missing values empty their row.
 void loadSelectedPack(platform::Platform& platform, model::SlotTable& slots);
 
+// Selects the pack `step` entries after (before, when negative) the one the
+// list shows, in a ring, and loads it. False when the list is empty.
+bool stepPack(platform::Platform& platform, model::SlotTable& slots, int step);
+
 }  // namespace packs

@@ -14,6 +14,7 @@ enum class Colour {
     ButtonFace,  // COLOR_BTNFACE
     Red,         // RGB(255, 0, 0)
     Green,       // RGB(0, 255, 0): the song that plays
+    Yellow,      // RGB(255, 255, 0): what the program tells over a game
     None,        // no background: the window shows through around the letters
 };
 

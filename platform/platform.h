@@ -27,6 +27,22 @@ struct MenuItem {
     std::vector<MenuItem> items;
 };
 
+// A line of text the window draws itself, as a song label draws its text:
+// in the song font, from the left of its box, centred in its height and
+// clipped to it. In the form's units (96 DPI), in the client area.
+struct TextLine {
+    std::string text;
+    int left = 0, top = 0, width = 0, height = 0;
+    Colour colour = Colour::Red;
+};
+
+// The window that has the focus now, as the keys see it.
+struct Foreground {
+    WindowHandle window = 0;
+    bool elevated = false;  // its process runs with rights above ours: our hot keys do not reach it
+    bool exclusiveFullScreen = false;  // a game that owns the screen: no other window shows over it
+};
+
 // Events of the window and its controls, each raised on the GUI thread inside
 // the dispatch of the message that caused it.
 class WindowEvents {
@@ -49,6 +65,10 @@ public:
     // not play, and nothing followed).
     virtual void soundStarted(unsigned long ticket) = 0;
     virtual void soundStopped() = 0;
+    // A timer set with setTimer has run out.
+    virtual void timerElapsed(int timer) = 0;
+    // Another window has the focus, while the foreground is followed.
+    virtual void foregroundChanged(const Foreground& foreground) = 0;
 };
 
 // Sees every hot-key message of the window whose procedure it hooks.
@@ -128,8 +148,15 @@ public:
     // While on, the window comes back above any window that makes itself
     // top-most over it, within half a second, without being activated.
     virtual void keepWindowOnTop(bool on) = 0;
-    // A picture of the whole window rectangle, frame included, as drawn now.
-    virtual Image captureWindow() = 0;
+    // Lines the window draws on its background, below its controls; none: nothing.
+    virtual void setWindowLines(const std::vector<TextLine>& lines) = 0;
+    // A picture of the whole window rectangle, as a window shape takes it:
+    // the window's background with these lines on its client area, drawn in
+    // memory (never read from the screen).
+    virtual Image drawLines(const std::vector<TextLine>& lines) = 0;
+    // Raises timerElapsed(timer) once, after `milliseconds`; setting it again
+    // starts it afresh.
+    virtual void setTimer(int timer, int milliseconds) = 0;
     // Keeps of the window only the pixels of `picture` that do not have the
     // transparent colour (as the picture can hold it); a failure keeps the shape.
     virtual void setWindowShape(const Image& picture, std::uint32_t transparent) = 0;
@@ -171,6 +198,17 @@ public:
     // for it to be ready for input); true when it started.
     virtual bool runHidden(const std::string& commandLine, const std::string& workingDirectory) = 0;
     virtual unsigned currentProcessId() = 0;
+    // Whether this process runs with administrator rights (elevated).
+    virtual bool runsElevated() = 0;
+    // Starts a program with administrator rights, after the system asks the
+    // user (UAC), hidden, without waiting for its end (but at most 1000 ms
+    // for it to be ready for input). Declined: the user said no.
+    enum class ElevatedStart { Started, Declined, Failed };
+    virtual ElevatedStart startElevated(const std::string& program, const std::string& parameters,
+                                        const std::string& workingDirectory) = 0;
+    // While on, each change of the foreground to a window of another program
+    // raises foregroundChanged (an event hook: nothing runs between changes).
+    virtual void followForeground(bool on) = 0;
     // Ends a process with exit code 0, without running exit routines.
     virtual bool terminateProcess(unsigned processId) = 0;
 
@@ -186,6 +224,7 @@ public:
     virtual std::string listItem(ControlId list, int index) = 0;
     virtual void listAdd(ControlId list, const std::string& text) = 0;
     virtual void listClear(ControlId list) = 0;
+    virtual void listSelect(ControlId list, int index) = 0;  // raises no event
     // Selects the first entry from the top that begins with `prefix`, letter
     // case ignored; no match leaves the selection. Raises no event.
     virtual void listSelectPrefix(ControlId list, const std::string& prefix) = 0;
@@ -208,6 +247,9 @@ public:
     // loudness. A device that goes is replaced by the default (a voice
     // output: by none) until it is back, without a new choice.
     virtual void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) = 0;
+    // A short cue on the user's device alone, never on the voice output;
+    // a song that plays goes on under it.
+    virtual void playCue() = 0;
     // A synthetic key-down or key-up, for whatever program has the focus.
     // Keys left down this way are let up before the process ends.
     virtual void sendKey(int virtualKey, bool down) = 0;

@@ -20,7 +20,8 @@ bool endProcess(platform::Platform& platform, std::optional<unsigned> processId 
 // What became of a restart: the process ended (on the stand-in it goes on),
 // or it stays as it was because the executable is not in the run directory,
 // Restart.bat could not be written, or it could not be started.
-enum class Restart { Ended, NoExecutable, NotWritten, NotStarted };
+// An elevated restart can also be declined by the user at the system's prompt.
+enum class Restart { Ended, NoExecutable, NotWritten, NotStarted, Declined };
 
 // Writes Restart.bat into the run directory, starts it hidden through the
 // command interpreter (the batch named relatively, in the run directory, so
@@ -28,6 +29,11 @@ enum class Restart { Ended, NoExecutable, NotWritten, NotStarted };
 // batch pauses, starts the program again and deletes itself. Only when the
 // batch was written and started does the process end.
 Restart restartProgram(platform::Platform& platform, std::optional<int> delaySeconds = std::nullopt);
+
+// The same restart with administrator rights: the system asks the user
+// first (UAC), and the batch, and so the program it starts, runs elevated.
+// A declined prompt leaves everything as it was.
+Restart restartElevated(platform::Platform& platform);
 
 // Click of the hidden restore button, reached only through the Esc hot key.
 Restart restoreButtonClicked(platform::Platform& platform);

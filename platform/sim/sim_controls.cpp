@@ -113,6 +113,11 @@ void SimSystem::listSelectPrefix(ControlId list, const std::string& prefix) {
     }
 }
 
+void SimSystem::listSelect(ControlId list, int index) {
+    SimControl* c = find(list);
+    if (c && index >= 0 && index < static_cast<int>(c->items.size())) c->selected = index;
+}
+
 void SimPlatform::click(ControlId control) {
     SimControl* c = find(control);
     if (!c || !c->visible || c->disabled || control.kind != ControlKind::Button) return;

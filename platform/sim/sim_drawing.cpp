@@ -28,22 +28,44 @@ std::uint32_t boxColour(const SimControl& c) {
     }
 }
 
-std::uint32_t inkColour(const SimControl& c) {
-    switch (c.textColour) {
+std::uint32_t inkColour(Colour colour) {
+    switch (colour) {
         case Colour::Red: return 0x0000FF;
         case Colour::Green: return 0x00FF00;
+        case Colour::Yellow: return 0x00FFFF;
         default: return 0x000000;
     }
 }
 
+// No background of its own: a block per character, clipped to the box.
+void drawLine(Image& image, int originX, int originY, const TextLine& line) {
+    const int left = originX + line.left, top = originY + line.top;
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+        const int x = left + 6 * static_cast<int>(i);
+        if (line.text[i] == ' ' || x + 5 > left + line.width) continue;
+        fill(image, x, top + (line.height - 9) / 2, 5, 9, inkColour(line.colour));
+    }
+}
+
+Image blank(int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.bgr.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+    return image;
+}
+
 }  // namespace
 
-Image SimSystem::captureWindow() {
-    Image image;
-    if (failCaptures_) return image;
-    image.width = windowWidth_;
-    image.height = windowHeight_;
-    image.bgr.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 0);
+Image SimSystem::drawLines(const std::vector<TextLine>& lines) {
+    Image image = blank(windowWidth_, windowHeight_);
+    fill(image, 0, 0, image.width, image.height, background_);
+    for (const TextLine& line : lines) drawLine(image, bordered_ ? kFrame : 0, bordered_ ? kTitleBar : 0, line);
+    return image;
+}
+
+Image SimPlatform::captureWindow() {
+    Image image = blank(windowWidth_, windowHeight_);
     int originX = 0, originY = 0;
     if (bordered_) {
         fill(image, 0, 0, image.width, image.height, 0x808080);
@@ -53,21 +75,15 @@ Image SimSystem::captureWindow() {
     }
     fill(image, originX, originY, image.width - 2 * originX, image.height - originY - (bordered_ ? kFrame : 0),
          background_);
+    for (const TextLine& line : windowLines_) drawLine(image, originX, originY, line);
     for (const SimControl& c : controls_) {
         if (!c.visible || c.design.id.kind == ControlKind::FileDialog) continue;
-        const int left = originX + c.left, top = originY + c.top;
         const bool text = c.design.id.kind == ControlKind::Label || c.design.id.kind == ControlKind::SongLabel;
         if (!text) {
-            fill(image, left, top, c.design.width, c.design.height, boxColour(c));
+            fill(image, originX + c.left, originY + c.top, c.design.width, c.design.height, boxColour(c));
             continue;
         }
-        // No background of its own: a block per character, clipped to the label.
-        const std::uint32_t ink = inkColour(c);
-        for (std::size_t i = 0; i < c.text.size(); ++i) {
-            const int x = left + 6 * static_cast<int>(i);
-            if (c.text[i] == ' ' || x + 5 > left + c.design.width) continue;
-            fill(image, x, top + (c.design.height - 9) / 2, 5, 9, ink);
-        }
+        drawLine(image, originX, originY, TextLine{c.text, c.left, c.top, c.design.width, c.design.height, c.textColour});
     }
     return image;
 }

@@ -78,6 +78,17 @@ void SimPlatform::advanceClock(unsigned milliseconds) {
     clock_ += milliseconds;
     notePlayer();
     handlePending();
+    // Timers that ran out meanwhile, the earliest first.
+    for (;;) {
+        auto due = timers_.end();
+        for (auto t = timers_.begin(); t != timers_.end(); ++t)
+            if (t->second <= clock_ && (due == timers_.end() || t->second < due->second)) due = t;
+        if (due == timers_.end()) break;
+        const int timer = due->first;
+        timers_.erase(due);
+        if (events_) events_->timerElapsed(timer);
+        handlePending();
+    }
 }
 
 void SimPlatform::typeKey(int virtualKey, int modifiers) {

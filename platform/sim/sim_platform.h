@@ -37,7 +37,13 @@ public:
     void refuseWrites(bool refuse) { refuseWrites_ = refuse; }  // a read-only file or folder
     void makeReadOnly(const std::string& path) { readOnly_.insert(hostPath(path)); }
     void setShortName(const std::string& name, const std::string& shortName) { shortNames_[name] = shortName; }
-    void failCaptures(bool fail) { failCaptures_ = fail; }
+    // The process runs elevated; the system's prompt for rights is answered so.
+    void runElevated(bool elevated) { elevated_ = elevated; }
+    void answerElevation(ElevatedStart answer) { elevationAnswer_ = answer; }
+    // Another window takes the focus (seen only while the program follows it).
+    void focusWindow(const Foreground& foreground) {
+        if (followingForeground_ && events_) events_->foregroundChanged(foreground);
+    }
     // Time passes: a song may end meanwhile (sim_keyboard.cpp).
     void advanceClock(unsigned milliseconds);
     void setOutputDevices(std::vector<OutputDevice> devices) { devices_ = std::move(devices); }
@@ -98,6 +104,11 @@ public:
     // Synthetic key-downs (true) and key-ups, in order.
     const std::vector<std::pair<int, bool>>& sentKeys() const { return sentKeys_; }
     const std::string& title() const { return title_; }
+    bool followingForeground() const { return followingForeground_; }
+    int cues() const { return cues_; }
+    // The window as the screen shows it (the program never reads it back).
+    Image captureWindow();
+    const std::vector<TextLine>& windowLines() const { return windowLines_; }
 };
 
 }  // namespace sim

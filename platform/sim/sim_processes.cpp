@@ -51,6 +51,15 @@ bool SimSystem::runHidden(const std::string& commandLine, const std::string& wor
     return true;
 }
 
+Platform::ElevatedStart SimSystem::startElevated(const std::string& program, const std::string& parameters,
+                                                 const std::string& workingDirectory) {
+    // The user answers the system's prompt before anything starts.
+    if (elevationAnswer_ != ElevatedStart::Started) return elevationAnswer_;
+    if (!runHidden("\"" + program + "\" " + parameters, workingDirectory)) return ElevatedStart::Failed;
+    started_.back().elevated = true;
+    return ElevatedStart::Started;
+}
+
 void SimSystem::runExitRoutines() {
     exitRoutines_.runAll();
     releaseHeldKeys();

@@ -53,6 +53,10 @@ public:
     bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
     unsigned currentProcessId() override { return kProcessId; }
     bool terminateProcess(unsigned processId) override;
+    bool runsElevated() override { return elevated_; }
+    ElevatedStart startElevated(const std::string& program, const std::string& parameters,
+                                const std::string& workingDirectory) override;
+    void followForeground(bool on) override { followingForeground_ = on; }
 
     // sim_window.cpp
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
@@ -86,6 +90,7 @@ public:
     void listAdd(ControlId list, const std::string& text) override;
     void listClear(ControlId list) override;
     void listSelectPrefix(ControlId list, const std::string& prefix) override;
+    void listSelect(ControlId list, int index) override;
 
     // sim_keyboard.cpp: the keyboard, the message queue and the clock.
     // The loop handles queued messages until the window is destroyed or
@@ -95,6 +100,7 @@ public:
     void pressCapsLock() override;
     void delayWithEvents(int milliseconds) override;
     void sendKey(int virtualKey, bool down) override;
+    void setTimer(int timer, int milliseconds) override { timers_[timer] = clock_ + static_cast<unsigned>(milliseconds); }
 
     // sim_hotkeys.cpp
     bool registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) override;
@@ -121,9 +127,10 @@ public:
                             const std::string& path) override;
     std::vector<std::string> getProfileSectionNames(std::size_t bufferSize, const std::string& path) override;
 
-    // sim_drawing.cpp: the window drawn as frame, background, controls as
-    // boxes and label text as a red block per character.
-    Image captureWindow() override;
+    // sim_drawing.cpp: the window drawn as frame, background, its own lines,
+    // controls as boxes and text as a block per character in its colour.
+    void setWindowLines(const std::vector<TextLine>& lines) override { windowLines_ = lines; }
+    Image drawLines(const std::vector<TextLine>& lines) override;
     void setWindowShape(const Image& picture, std::uint32_t transparent) override;
     void clearWindowShape() override { shaped_ = false; }
 
@@ -133,6 +140,7 @@ public:
     bool canDecodeMp3() override { return mp3Codec_; }
     std::vector<OutputDevice> outputDevices() override { return devices_; }
     void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
+    void playCue() override { ++cues_; }
 
     struct Outputs {
         DeviceChoice device, voice;
@@ -140,6 +148,7 @@ public:
     };
     struct StartedProgram {
         std::string commandLine, workingDirectory;
+        bool elevated = false;
     };
     struct MessageBoxShown {
         std::string text, caption;
@@ -185,6 +194,9 @@ protected:
     ExitRoutines exitRoutines_;
     std::vector<StartedProgram> started_;
     std::vector<unsigned> terminated_;
+    bool elevated_ = false;
+    ElevatedStart elevationAnswer_ = ElevatedStart::Started;
+    bool followingForeground_ = false;
 
     // Window and controls.
     WindowEvents* events_ = nullptr;
@@ -203,6 +215,7 @@ protected:
     std::string title_;
     bool noActivate_ = false;
     bool keptOnTop_ = false;
+    std::vector<TextLine> windowLines_;
 
     // Keyboard, queue and clock.
     std::deque<Message> queue_;
@@ -212,6 +225,7 @@ protected:
     unsigned clock_ = 0;
     HeldKeys heldKeys_;
     std::vector<std::pair<int, bool>> sentKeys_;  // key, down
+    std::map<int, unsigned> timers_;  // when each runs out, on the clock
 
     // Hot keys.
     std::map<int, HotkeyOwner> hotkeys_;  // by key code, no modifiers
@@ -238,7 +252,6 @@ protected:
     // Drawing.
     std::vector<std::vector<Run>> shapes_;
     bool shaped_ = false;
-    bool failCaptures_ = false;
 
     // Player.
     int playCalls_ = 0;
@@ -250,6 +263,7 @@ protected:
     std::vector<OutputDevice> devices_ = {{"{0.0.0.00000000}.{default}", "Out: default", true}};
     Outputs outputs_;
     bool mp3Codec_ = true;
+    int cues_ = 0;
 
 private:
     void handle(const Message& message);

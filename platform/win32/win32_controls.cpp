@@ -4,6 +4,7 @@
 #include <imm.h>
 
 #include "platform/coordinates.h"
+#include "platform/win32/ink.h"
 #include "platform/win32/control_ids.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
@@ -155,9 +156,8 @@ LRESULT Win32Platform::colourControl(HDC dc, HWND control, bool editing) {
         const auto found = colours.find(controlIdentifier(id));
         return found == colours.end() ? form : found->second;
     };
-    const Colour text = changed(textColours_, design->textColour);
-    if (text == Colour::Red) SetTextColor(dc, RGB(255, 0, 0));
-    if (text == Colour::Green) SetTextColor(dc, RGB(0, 255, 0));
+    COLORREF ink = 0;
+    if (inkOf(changed(textColours_, design->textColour), ink)) SetTextColor(dc, ink);
     switch (changed(backgrounds_, design->background)) {
         case Colour::None:
             SetBkMode(dc, TRANSPARENT);
@@ -179,6 +179,10 @@ LRESULT Win32Platform::colourControl(HDC dc, HWND control, bool editing) {
 
 int Win32Platform::listCount(ControlId list) {
     return static_cast<int>(SendMessageA(hwnd(list), CB_GETCOUNT, 0, 0));
+}
+
+void Win32Platform::listSelect(ControlId list, int index) {
+    SendMessageA(hwnd(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 std::string Win32Platform::listItem(ControlId list, int index) {

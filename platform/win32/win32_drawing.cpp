@@ -1,6 +1,7 @@
-// The window's picture as drawn on screen, and its shape made from one.
+// Lines the window draws itself, in memory for a picture, and the shape made from one.
 #include <cstring>
 
+#include "platform/win32/ink.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_region.h"
@@ -8,10 +9,36 @@
 namespace platform {
 namespace win32 {
 
-Image Win32Platform::captureWindow() {
+void Win32Platform::drawLines(HDC dc, const std::vector<TextLine>& lines) {
+    // As a static control of SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX draws its
+    // text, clipped to its own rectangle: the same pixels as a song label's.
+    constexpr UINT kFormat = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+    for (const TextLine& line : lines) {
+        RECT box{scaled(line.left), scaled(line.top), scaled(line.left + line.width), scaled(line.top + line.height)};
+        COLORREF ink = 0;
+        if (!inkOf(line.colour, ink)) ink = GetSysColor(COLOR_WINDOWTEXT);
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+        SelectObject(dc, songFont_.get());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ink);
+        DrawTextA(dc, line.text.c_str(), -1, &box, kFormat);
+        RestoreDC(dc, saved);
+    }
+}
+
+void Win32Platform::setWindowLines(const std::vector<TextLine>& lines) {
+    if (lines.empty() && lines_.empty()) return;
+    lines_ = lines;
+    RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+Image Win32Platform::drawLines(const std::vector<TextLine>& lines) {
     Image picture;
     RECT area;
-    if (!traced(GetWindowRect(main_, &area) != FALSE, "GetWindowRect")) return picture;
+    POINT client{0, 0};  // the client area's corner in the window rectangle
+    if (!traced(GetWindowRect(main_, &area) != FALSE && ClientToScreen(main_, &client) != FALSE, "GetWindowRect"))
+        return picture;
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return picture;
     const ScopedWindowDC window(main_);
@@ -27,8 +54,10 @@ Image Win32Platform::captureWindow() {
     const ScopedGdiObject<HBITMAP> bitmap(CreateDIBSection(window.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!traced(bitmap && bits, "CreateDIBSection")) return picture;
     const ScopedSelection selected(memory.get(), bitmap.get());
-    if (!traced(BitBlt(memory.get(), 0, 0, width, height, window.get(), 0, 0, SRCCOPY) != FALSE, "BitBlt"))
-        return picture;
+    const RECT whole{0, 0, width, height};
+    FillRect(memory.get(), &whole, background_ ? background_.get() : GetSysColorBrush(COLOR_BTNFACE));
+    SetViewportOrgEx(memory.get(), client.x - area.left, client.y - area.top, nullptr);
+    drawLines(memory.get(), lines);
     GdiFlush();
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
     picture.width = width;

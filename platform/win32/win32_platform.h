@@ -13,6 +13,7 @@
 #include "platform/hotkey_repeats.h"
 #include "platform/key_routing.h"
 #include "platform/platform.h"
+#include "platform/win32/cue_player.h"
 #include "platform/win32/mp3_player.h"
 #include "platform/win32/scoped.h"
 
@@ -34,6 +35,12 @@ public:
     bool runHidden(const std::string& commandLine, const std::string& workingDirectory) override;
     unsigned currentProcessId() override;
     bool terminateProcess(unsigned processId) override;
+    ElevatedStart startElevated(const std::string& program, const std::string& parameters,
+                                const std::string& workingDirectory) override;
+
+    // win32_foreground.cpp
+    bool runsElevated() override;
+    void followForeground(bool on) override;
 
     // win32_window.cpp
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
@@ -50,6 +57,7 @@ public:
     void setWindowTitle(const std::string& title) override;
     void setWindowNoActivate(bool on) override;
     void keepWindowOnTop(bool on) override;
+    void setTimer(int timer, int milliseconds) override;
 
     // win32_controls.cpp
     std::string text(ControlId control) override;
@@ -67,6 +75,7 @@ public:
     void listAdd(ControlId list, const std::string& text) override;
     void listClear(ControlId list) override;
     void listSelectPrefix(ControlId list, const std::string& prefix) override;
+    void listSelect(ControlId list, int index) override;
 
     // win32_keyboard.cpp: the keyboard, the message loop and the waits.
     void messageLoop() override;
@@ -101,7 +110,8 @@ public:
     std::vector<std::string> getProfileSectionNames(std::size_t bufferSize, const std::string& path) override;
 
     // win32_drawing.cpp
-    Image captureWindow() override;
+    void setWindowLines(const std::vector<TextLine>& lines) override;
+    Image drawLines(const std::vector<TextLine>& lines) override;
     void setWindowShape(const Image& picture, std::uint32_t transparent) override;
     void clearWindowShape() override;
 
@@ -110,7 +120,7 @@ public:
     bool canDecodeMp3() override;
     std::vector<OutputDevice> outputDevices() override;
     void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
-
+    void playCue() override;
 
 private:
     static LRESULT CALLBACK mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -130,6 +140,10 @@ private:
     POINT userMonitorCorner() const;
     void giveFocusBack();
     void notePreviousForeground(HWND window);
+    // Raises foregroundChanged for a window of another program, while followed.
+    void reportForeground(HWND window);
+    // Lines as the song labels draw their text, on a device context of the client area.
+    void drawLines(HDC dc, const std::vector<TextLine>& lines);
     static void CALLBACK foregroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
                                            DWORD thread, DWORD time);
     void createControl(const ControlSpec& design);
@@ -167,6 +181,8 @@ private:
     bool noActivate_ = false;
     HWND previousForeground_ = nullptr;  // of another program, the last that had the focus
     Scoped<HWINEVENTHOOK, &UnhookWinEvent> foregroundHook_;
+    bool followingForeground_ = false;
+    std::vector<TextLine> lines_;  // the window's own, drawn on its background
     CoverRivals coverRivals_;
     HotkeyHook* hotkeyHook_ = nullptr;
     HotkeyRepeats hotkeyRepeats_;
@@ -180,6 +196,7 @@ private:
     std::vector<std::pair<std::string, std::string>> deferredBoxes_;  // text, caption
     HeldKeys heldKeys_;
     Mp3Player player_;
+    CuePlayer cue_;
 };
 
 }  // namespace win32

@@ -1,6 +1,10 @@
 // Process life: the run directory and executable name, other programs
 // started, processes ended.
+#include <windows.h>
+#include <shellapi.h>
+
 #include "platform/ansi_text.h"
+#include "platform/win32/com.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
@@ -54,6 +58,29 @@ bool Win32Platform::runHidden(const std::string& commandLine, const std::string&
     const ScopedHandle process(started.hProcess), thread(started.hThread);
     WaitForInputIdle(process.get(), kInputIdleWait);
     return true;
+}
+
+Platform::ElevatedStart Win32Platform::startElevated(const std::string& program, const std::string& parameters,
+                                                    const std::string& workingDirectory) {
+    const ScopedCom com;  // the shell may hand the start to its extensions
+    SHELLEXECUTEINFOA start = {};
+    start.cbSize = sizeof start;
+    start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    start.hwnd = main_;  // the system's prompt comes up over our window
+    start.lpVerb = "runas";
+    start.lpFile = program.c_str();
+    start.lpParameters = parameters.c_str();
+    start.lpDirectory = workingDirectory.c_str();
+    start.nShow = SW_HIDE;
+    if (!ShellExecuteExA(&start)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_CANCELLED) return ElevatedStart::Declined;  // the user said no
+        traceFailure("ShellExecuteExA", error, program);
+        return ElevatedStart::Failed;
+    }
+    const ScopedHandle process(start.hProcess);
+    if (process) WaitForInputIdle(process.get(), kInputIdleWait);
+    return ElevatedStart::Started;
 }
 
 unsigned Win32Platform::currentProcessId() { return GetCurrentProcessId(); }

@@ -26,7 +26,10 @@ std::vector<OutputDevice> Win32Platform::outputDevices() {
 
 void Win32Platform::setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) {
     player_.setOutputs(device, voice, voicePercent);
+    cue_.setDevice(device);
 }
+
+void Win32Platform::playCue() { cue_.play(); }
 
 }  // namespace win32
 }  // namespace platform

@@ -16,6 +16,7 @@ constexpr UINT kListItemSelected = WM_APP + 1;  // posted after CBN_SELENDOK
 constexpr UINT kSoundStarted = WM_APP + 2;      // posted by the player's thread
 constexpr UINT kSoundStopped = WM_APP + 3;
 constexpr UINT_PTR kOnTopTimer = 1;
+constexpr UINT_PTR kProgramTimers = 100;  // plus the program's own number
 constexpr DWORD kFrame = WS_CAPTION | WS_SYSMENU;  // the form's fixed frame: a title bar with the system menu
 constexpr UINT kOnTopMilliseconds = 500;
 
@@ -161,6 +162,7 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
                 RECT area;
                 GetClientRect(window, &area);
                 FillRect(reinterpret_cast<HDC>(wParam), &area, background_.get());
+                drawLines(reinterpret_cast<HDC>(wParam), lines_);
                 return TRUE;
             }
             break;
@@ -184,6 +186,10 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
             break;
         case WM_TIMER:
             if (wParam == kOnTopTimer) bringBackOnTop();
+            if (wParam >= kProgramTimers) {
+                KillTimer(window, wParam);  // the program's timers run out once
+                if (events_) events_->timerElapsed(static_cast<int>(wParam - kProgramTimers));
+            }
             return 0;
         case WM_HELP: return TRUE;  // F1 opens no help
         case WM_DESTROY: PostQuitMessage(0); return 0;
@@ -273,11 +279,18 @@ void Win32Platform::giveFocusBack() {
 // Notes the window of another program that has the focus, the one to give
 // it back to; the system calls this on the window's thread.
 void CALLBACK Win32Platform::foregroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD) {
-    if (single && object == OBJID_WINDOW) single->notePreviousForeground(window);
+    if (!single || object != OBJID_WINDOW) return;
+    single->notePreviousForeground(window);
+    single->reportForeground(window);
 }
 
 void Win32Platform::notePreviousForeground(HWND window) {
     if (window != main_ && canTakeFocusBack(window)) previousForeground_ = window;
+}
+
+void Win32Platform::setTimer(int timer, int milliseconds) {
+    traced(SetTimer(main_, kProgramTimers + static_cast<UINT_PTR>(timer), static_cast<UINT>(milliseconds), nullptr) != 0,
+           "SetTimer");
 }
 
 void Win32Platform::keepWindowOnTop(bool on) {

@@ -107,7 +107,8 @@ void pressKey(WORD virtualKey);
 // Whether the key is down system-wide now (a push-to-talk key the player holds).
 bool keyDown(WORD virtualKey);
 
-// The program's own items of the window menu, in their order below the system's.
+// The program's own items of the window menu, in their order below the system's
+// (以管理员身份重新启动 is absent: Wine runs every program elevated).
 enum class WindowMenuItem {
     OutputDevice,
     VoiceOutput,
@@ -116,6 +117,8 @@ enum class WindowMenuItem {
     OverlayKeys,
     EscOnlyInOverlay,
     PressAgainStops,
+    PreviousPack,
+    NextPack,
     Count
 };
 

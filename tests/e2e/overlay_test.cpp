@@ -50,12 +50,14 @@ void eachPixel(const Bitmap& picture, Each each) {
 
 bool isRed(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100; }
 bool isGreen(COLORREF c) { return GetGValue(c) > 150 && GetRValue(c) < 100 && GetBValue(c) < 100; }
+bool isYellow(COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) > 150 && GetBValue(c) < 100; }
 bool isMagenta(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) > 200; }
 
 // Red and green pixels of each 20-pixel line of the overlay on the screen
-// (line 1 at the top, 13 at the bottom), and magenta ones anywhere.
+// (line 1 at the top, 13 at the bottom), yellow ones of the line above them,
+// and magenta ones anywhere.
 struct Inks {
-    int red[14] = {}, green[14] = {}, magenta = 0;
+    int red[14] = {}, green[14] = {}, yellowAbove = 0, magenta = 0;
 };
 Inks inksOnScreen(const std::string& name) {
     const Bitmap shot = wholeScreen(name);
@@ -65,6 +67,7 @@ Inks inksOnScreen(const std::string& name) {
         if (isMagenta(c)) ++inks.magenta;
         if (isRed(c)) ++inks.red[line];
         if (isGreen(c)) ++inks.green[line];
+        if (isYellow(c) && y < 20 && x < 229) ++inks.yellowAbove;
     });
     return inks;
 }
@@ -129,7 +132,7 @@ TEST(GameOverlay, LeavesOnlyTheRedSongNamesAndKeepsTheKeys) {
     RECT area{};
     GetWindowRect(player.window(), &area);
     EXPECT_EQ(area.left, -120);
-    EXPECT_EQ(area.top, 20);
+    EXPECT_EQ(area.top, 0);  // a line for a pack's name, then the names from 20 down
     EXPECT_EQ(area.right - area.left, 349);
     EXPECT_EQ(area.bottom - area.top, 604);
     HRGN region = CreateRectRgn(0, 0, 0, 0);
@@ -284,9 +287,11 @@ TEST(OverlayInAGame, NeverTakesTheFocusAndComesBackAboveATopMostWindow) {
     POINT onName{-1, -1};
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     ASSERT_EQ(GetWindowRgn(player->window(), region), COMPLEXREGION);
-    for (int y = 0; y < 20 && onName.x < 0; ++y)
+    RECT area{};
+    GetWindowRect(player->window(), &area);
+    for (int y = 20; y < 40 && onName.x < 0; ++y)
         for (int x = 176; x < 344 && onName.x < 0; ++x)
-            if (PtInRegion(region, x, y) && x - 120 > 0) onName = {x - 120, y + 20};
+            if (PtInRegion(region, x, y) && area.left + x > 0) onName = {area.left + x, area.top + y};
     DeleteObject(region);
     ASSERT_GE(onName.x, 0);
     ASSERT_EQ(GetAncestor(WindowFromPoint(onName), GA_ROOT), player->window());
@@ -399,6 +404,47 @@ TEST(OverlayInAGame, MarksThePlayingSongAndShowsKeyNamesWhenAsked) {
     EXPECT_GT(ended.red[1], 30);
     EXPECT_GT(ended.red[3], 30);
     EXPECT_EQ(ended.magenta, 0);
+}
+
+// The key for the next pack, pressed in the game while the overlay is up:
+// the names become the next pack's, with its name above them for a while,
+// in yellow; the song that plays goes on.
+TEST(OverlayInAGame, APackKeyShowsTheNextPacksNamesAndItsNameAWhile) {
+    const std::string folder = e2e::freshFolder("overlay-pack-key");
+    const std::string songs = e2e::songsFolder();
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {songs + "tone8s.mp3", "", songs + "long3s.mp3"}) +
+                                          e2e::packOfSongs(e2e::cp936("第二个音乐包"), {songs + "row1.mp3", songs + "row2.mp3"}));
+    e2e::writeFile(folder + "jukebox.ini", "[keys]\r\nnextPack=122\r\n");
+    e2e::Player player(folder);
+    player.click(platform::button(17));
+    ASSERT_TRUE(player.waitForOverlay());
+    e2e::bringDesktopToFront();
+    Sleep(500);
+    const Inks before = inksOnScreen("overlay-pack-before");
+    EXPECT_EQ(before.yellowAbove, 0);
+    EXPECT_GT(before.red[3], 30);
+
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F5);
+    ASSERT_TRUE(capture.waitUntilHeard(440, 300));
+    e2e::pressKey(VK_F11);
+    EXPECT_TRUE(e2e::waitUntil([&] { return player.text(platform::songLabel(1)) == "row1.mp3"; }, 1000));
+    EXPECT_EQ(player.text(platform::songLabel(2)), "row2.mp3");
+    EXPECT_EQ(player.text(platform::songLabel(3)), "");
+    Sleep(300);
+    const Inks switched = inksOnScreen("overlay-pack-switched");
+    EXPECT_GT(switched.yellowAbove, 30);  // 第二个音乐包 above the names
+    EXPECT_GT(switched.red[2], 30);       // row 2 has a name now
+    EXPECT_EQ(switched.red[3] + switched.green[3], 0);  // row 3 has none
+    EXPECT_EQ(switched.magenta, 0);
+    // The pack's name goes; the names stay.
+    ASSERT_TRUE(e2e::waitUntil([&] { return inksOnScreen("overlay-pack-later").yellowAbove == 0; }, 4000));
+    const Inks later = inksOnScreen("overlay-pack-later");
+    EXPECT_GT(later.red[1] + later.green[1], 30);
+    EXPECT_GT(later.red[2], 30);
+    // The song played on across it all.
+    EXPECT_GE(capture.heard(440), 2000) << e2e::describe(capture.runs());
+    EXPECT_EQ(capture.heard(300), 0);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ public:
     void menuChosen(int) override {}
     void soundStarted(unsigned long) override {}
     void soundStopped() override {}
+    void timerElapsed(int) override {}
+    void foregroundChanged(const platform::Foreground&) override {}
 
     bool handlerPasses = true;
     unsigned long handlerHandles = 0;

@@ -70,7 +70,7 @@ TEST_F(Overlay, StandsOnTheMonitorOfTheGame) {
     sim.focusGameOnMonitorAt(1920, -200);
     sim.click(model::kGameButton);
     EXPECT_EQ(sim.window().left, 1920 - 120);
-    EXPECT_EQ(sim.window().top, -200 + 20);
+    EXPECT_EQ(sim.window().top, -200);  // the names 20 below, under a line for a pack's name
 }
 
 TEST_F(Overlay, TheGameButtonLeavesOnlyTheSongNames) {
@@ -80,7 +80,7 @@ TEST_F(Overlay, TheGameButtonLeavesOnlyTheSongNames) {
     EXPECT_FALSE(state.bordered);
     EXPECT_FALSE(state.minimizeBox);
     EXPECT_EQ(state.left, -120);
-    EXPECT_EQ(state.top, 20);
+    EXPECT_EQ(state.top, 0);
     for (const auto& design : app::mainForm().controls) {
         const bool song = design.id.kind == platform::ControlKind::SongLabel;
         const bool dialog = design.id.kind == platform::ControlKind::FileDialog;
@@ -89,7 +89,7 @@ TEST_F(Overlay, TheGameButtonLeavesOnlyTheSongNames) {
         }
     }
     for (int k = 1; k <= 13; ++k) {
-        EXPECT_EQ(sim.control(platform::songLabel(k)).top, (k - 1) * 20);
+        EXPECT_EQ(sim.control(platform::songLabel(k)).top, k * 20);
         EXPECT_EQ(sim.control(platform::songLabel(k)).left, 176);
     }
     EXPECT_EQ(sim.text(platform::songLabel(1)), "one.mp3");
@@ -99,30 +99,21 @@ TEST_F(Overlay, TheGameButtonLeavesOnlyTheSongNames) {
     EXPECT_EQ(sim.control(model::kGameButton).top, 200);
 }
 
-TEST_F(Overlay, TheFirstShapeHoldsTheGameButtonAndTheSecondOnlyRedLetters) {
+// The shape is drawn from the names, once, and keeps exactly what the window
+// shows of them: red letters on the rows of songs 1, 3 and 13, nothing else.
+TEST_F(Overlay, TheShapeKeepsTheRedLettersOfTheNamesAndNothingElse) {
     sim.click(model::kGameButton);
-    ASSERT_EQ(sim.windowShapes().size(), 2u);
-    const auto inButton = [](const platform::Run& r) { return r.y >= 200 && r.y < 232 && r.left <= 100 && r.right >= 140; };
-    const auto& first = sim.windowShapes()[0];
-    const auto& last = sim.windowShapes()[1];
-    EXPECT_TRUE(std::any_of(first.begin(), first.end(), inButton));
-    EXPECT_FALSE(std::any_of(last.begin(), last.end(), inButton));
-    // Every kept pixel of the final shape is red, on the rows of songs 1, 3 and 13 only.
-    const Image drawn = sim.captureWindow();
+    ASSERT_EQ(sim.windowShapes().size(), 1u);
+    const Runs& shape = sim.windowShapes()[0];
+    const Image shown = sim.captureWindow();
+    EXPECT_EQ(platform::keptRuns(shown, 0xFF00FF), shape);
     std::set<int> lines;
-    for (const platform::Run& run : last) {
-        for (int x = run.left; x < run.right; ++x) ASSERT_EQ(drawn.pixel(x, run.y), 0x0000FFu);
-        lines.insert(run.y / 20 + 1);
+    for (const platform::Run& run : shape) {
+        for (int x = run.left; x < run.right; ++x) ASSERT_EQ(shown.pixel(x, run.y), 0x0000FFu);
+        lines.insert(run.y / 20);
         EXPECT_GE(run.left, 176);
     }
     EXPECT_EQ(lines, (std::set<int>{1, 3, 13}));
-}
-
-TEST_F(Overlay, AFailedCaptureLeavesTheShapeAsItWas) {
-    sim.failCaptures(true);
-    sim.click(model::kGameButton);
-    EXPECT_TRUE(sim.windowShapes().empty());
-    EXPECT_EQ(sim.window().background, 0xFF00FFu);
 }
 
 TEST_F(Overlay, ArmedKeysKeepWorkingAndEscRestarts) {
@@ -226,7 +217,7 @@ TEST_F(PlayingMark, InTheOverlayOnlyTheNamesColourChangesNotItsShape) {
             EXPECT_TRUE(colour == 0x0000FF || colour == 0x00FF00) << x << "," << run.y;
             if (colour == 0x00FF00) {
                 ++green;
-                EXPECT_EQ(run.y / 20 + 1, 2);  // the line of row 2
+                EXPECT_EQ(run.y / 20, 2);  // the line of row 2
             }
         }
     EXPECT_GT(green, 0);

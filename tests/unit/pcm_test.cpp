@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "platform/pcm/cue_tone.h"
 #include "platform/pcm/device_format.h"
 #include "platform/pcm/song_window.h"
 #include "platform/pcm/volume.h"
@@ -106,6 +109,42 @@ TEST(Volume, ScalesEverySampleToThePercent) {
         Samples s = {32767, -32768, 1000, -3, 0};
         pcm::scaleVolume(s.data(), s.size(), c.percent);
         EXPECT_EQ(s, c.expected) << c.percent;
+    }
+}
+
+// The cue: each note at its pitch (counted by rising zero crossings), both
+// sides the same, never above its peak, silent between the notes, and
+// starting and ending at (almost) nothing, so that neither end clicks.
+TEST(Cue, TwoFallingNotesQuietAndWithoutClicks) {
+    const Samples cue = pcm::cueSamples();
+    const auto framesOf = [](int ms) { return std::size_t{44100} * static_cast<std::size_t>(ms) / 1000; };
+    const std::size_t first = framesOf(90), gap = framesOf(40), second = framesOf(120);
+    ASSERT_EQ(cue.size(), (first + gap + second) * 2);
+    int peak = 0;
+    for (std::size_t i = 0; i < cue.size(); i += 2) {
+        ASSERT_EQ(cue[i], cue[i + 1]) << i;
+        peak = std::max(peak, std::abs(static_cast<int>(cue[i])));
+    }
+    EXPECT_LE(peak, pcm::kCuePeak);
+    EXPECT_GT(peak, pcm::kCuePeak * 9 / 10);
+    struct Part {
+        std::size_t from, frames;
+        int hertz;  // 0: silence
+    } parts[] = {{0, first, 1319}, {first, gap, 0}, {first + gap, second, 988}};
+    for (const Part& part : parts) {
+        int crossings = 0, loudest = 0;
+        for (std::size_t f = part.from; f < part.from + part.frames; ++f) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(cue[2 * f])));
+            if (f > part.from && cue[2 * (f - 1)] < 0 && cue[2 * f] >= 0) ++crossings;
+        }
+        if (part.hertz == 0) {
+            EXPECT_EQ(loudest, 0);
+            continue;
+        }
+        EXPECT_NEAR(crossings * 44100.0 / static_cast<double>(part.frames), part.hertz, part.hertz * 0.03);
+        // The ramps: the first and last samples of a note are near nothing.
+        EXPECT_LT(std::abs(static_cast<int>(cue[2 * part.from])), 60);
+        EXPECT_LT(std::abs(static_cast<int>(cue[2 * (part.from + part.frames - 1)])), 60);
     }
 }
 

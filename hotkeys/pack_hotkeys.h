@@ -1,0 +1,26 @@
+#pragma once
+// The two keys that switch packs while the keys are armed: held with the
+// rows' keys (after them, so a row keeps a key both want) and let go with them.
+#include <string>
+
+#include "hotkeys/hotkey_facility.h"
+#include "model/settings.h"
+
+namespace hotkeys {
+
+class PackHotkeys {
+public:
+    // Holds the settings' keys in place of those held; 0 holds nothing.
+    void hold(platform::Platform& platform, HotkeyFacility& facility, const model::Settings& settings);
+    void release(platform::Platform& platform, HotkeyFacility& facility);
+    // -1 for the previous pack's identifier, +1 for the next's, else 0.
+    int stepOf(int identifier) const;
+    // The names of the keys that could not be held, for the title bar; empty when none.
+    const std::string& trouble() const { return trouble_; }
+
+private:
+    int previous_ = 0, next_ = 0;  // identifiers; 0: none held
+    std::string trouble_;
+};
+
+}  // namespace hotkeys
