@@ -2,8 +2,8 @@
 # Prints the figures of the program under Wine: key to sound against the
 # floor of the audio path (floor_player.exe, built and run here) and the
 # silent gaps under load (latency_bench), the player's own figures
-# (player_bench), what an idle armed player costs (idle_bench, with top) and
-# the overlay's shaping (overlay_bench).
+# (player_bench), what an idle armed player costs (idle_bench, with top), the
+# overlay's shaping (overlay_bench) and the time to switch packs (pack_bench).
 # All sound goes to the tests' sound system (tests/e2e/wine_env.sh), whose
 # sinks play in real time.
 # Usage: scripts/bench.sh [PRESSES] [IDLE_SECONDS]   (9 and 30 by default)
@@ -53,3 +53,5 @@ wine idle_bench.exe "$idle" 2>/dev/null | while IFS= read -r line; do
 done
 echo "== the overlay"
 wine overlay_bench.exe 2>&1 | tr -d '\r' | quiet
+echo "== switching packs by hot key (median of $presses switches each way)"
+wine pack_bench.exe "$presses" 2>&1 | tr -d '\r' | quiet

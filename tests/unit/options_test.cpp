@@ -46,6 +46,28 @@ TEST(SettingsStore, ReadsWhatMakesSenseAndDefaultsTheRest) {
     }
 }
 
+// The keys that switch packs are read as the push-to-talk key is: a key code, or none.
+TEST(SettingsStore, PackKeysAreKeyCodesOrNone) {
+    struct Case {
+        std::string keys;
+        int previous, next;
+    } cases[] = {
+        {"previousPack=120\r\nnextPack=122", 120, 122},
+        {"previousPack=0\r\nnextPack=", 0, 0},
+        {"previousPack=255\r\nnextPack=-1", 0, 0},
+        {"previousPack=F9\r\nnextPack=1222222", 0, 0},
+        {"previousPack= 120\r\nnextPack=0x7A", 120, 0},  // the profile functions trim the blank
+    };
+    for (const auto& c : cases) {
+        platform::sim::SimPlatform sim;
+        std::filesystem::create_directories(sim.hostPath("C:\\Games\\Tool"));
+        std::ofstream(sim.hostPath("C:\\Games\\Tool\\jukebox.ini"), std::ios::binary) << "[keys]\r\n" + c.keys + "\r\n";
+        const model::Settings s = options::readSettings(sim);
+        EXPECT_EQ(s.previousPack, c.previous) << c.keys;
+        EXPECT_EQ(s.nextPack, c.next) << c.keys;
+    }
+}
+
 // The device found again, wherever it stands in the list now.
 TEST(OutputDevices, AChoiceIsFoundByWhatItIsNotWhereItStands) {
     const std::string cable = "CABLE Input (VB-Audio Virtual Cable)";
