@@ -22,6 +22,7 @@ void MainWindow::initMainWindow() {
     if (!platform_.canDecodeMp3()) platform_.messageBox(texts::kNoMp3Codec, texts::kInfoCaption);
     settings_ = options::readSettings(platform_);
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
+    platform_.setNormalize(static_cast<platform::Platform::Normalize>(settings_.normalize));
     holdEscAsSettingsSay();
     packs::loadPackList(platform_, slots_);
     toggleHotkeys();
@@ -36,7 +37,10 @@ void MainWindow::clicked(platform::ControlId control) {
         holdEsc(true);  // the way back, from the first step of the overlay on
         overlay_.enter(platform_, slots_, settings_.overlayKeys);
     }
-    if (const int row = model::rowOfBrowseButton(control)) packs::chooseSongFile(platform_, slots_, row);
+    if (const int row = model::rowOfBrowseButton(control)) {
+        packs::chooseSongFile(platform_, slots_, row);
+        measureSongs();
+    }
 }
 
 bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifiers*/) {
@@ -117,8 +121,11 @@ void MainWindow::applySettings(const model::Settings& settings) {
     if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
     const bool packKeysChanged =
         settings.previousPack != settings_.previousPack || settings.nextPack != settings_.nextPack;
+    const bool normalizeChanged = settings.normalize != settings_.normalize;
     settings_ = settings;
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
+    platform_.setNormalize(static_cast<platform::Platform::Normalize>(settings_.normalize));
+    if (normalizeChanged) measureSongs();
     holdEscAsSettingsSay();
     if (packKeysChanged && hotkeys::armed(platform_)) afterArming();
 }
@@ -135,6 +142,7 @@ void MainWindow::afterArming() {
     else
         packKeys_.release(platform_, hotkeys_);
     platform_.followForeground(armed);
+    if (armed) measureSongs();
     if (!armed && notices_.standing() != hotkeys::ForegroundNotices::Notice::None) {
         notices_.clear();
         showForegroundNotice();
@@ -153,6 +161,14 @@ void MainWindow::switchPack(int step) {
     overlay_.markPlaying(platform_, slots_, 0);
     overlay_.showPack(platform_, slots_, platform_.text(model::kPackList));
     afterArming();
+}
+
+void MainWindow::measureSongs() {
+    if (settings_.normalize == 0) return;  // off: nothing is measured, nothing costs
+    std::vector<std::string> songs;
+    for (int k = 1; k <= model::kRowCount; ++k)
+        if (!slots_.row(k).songPath.empty()) songs.push_back(slots_.row(k).songPath);
+    if (!songs.empty()) platform_.measureLoudness(songs);
 }
 
 void MainWindow::showForegroundNotice() {

@@ -43,6 +43,8 @@ private:
     void afterArming();
     // The previous (-1) or next (+1) pack, loaded and armed, the song playing on.
     void switchPack(int step);
+    // The songs of the rows, measured for 音量均衡 when it is on.
+    void measureSongs();
     // The standing notice about the foreground, in the overlay and the title bar.
     void showForegroundNotice();
     // Esc as the program's hot key, from start-up on, or only while the overlay is up.

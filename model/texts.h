@@ -136,6 +136,12 @@ constexpr const char kRestartTemplate[] =
     "start \"\" \"<\xce\xc4\xbc\xfe\xc3\xfb>\"\r\n"
     "del Restart.bat";
 
+// The window menu's 音量均衡 (every song at the same loudness): 关, 只用于语音输出, 全部.
+constexpr const char kNormalize[] = "\xd2\xf4\xc1\xbf\xbe\xf9\xba\xe2";
+constexpr const char kNormalizeOff[] = "\xb9\xd8";
+constexpr const char kNormalizeVoice[] = "\xd6\xbb\xd3\xc3\xd3\xda\xd3\xef\xd2\xf4\xca\xe4\xb3\xf6";
+constexpr const char kNormalizeBoth[] = "\xc8\xab\xb2\xbf";
+
 // 上一个音乐包
 constexpr const char kPreviousPack[] =
     "\xc9\xcf\xd2\xbb\xb8\xf6\xd2\xf4\xc0\xd6\xb0\xfc";

@@ -13,6 +13,7 @@ constexpr char kVoice[] = "voice";
 constexpr char kVoiceId[] = "voiceId";
 constexpr char kVoiceVolume[] = "voiceVolume";
 constexpr char kPushToTalk[] = "pushToTalk";
+constexpr char kNormalize[] = "normalize";
 constexpr char kOverlay[] = "overlay";
 constexpr char kKeys[] = "keys";  // a section, and a key of [overlay]
 constexpr char kEscOnlyInOverlay[] = "escOnlyInOverlay";
@@ -50,6 +51,7 @@ model::Settings readSettings(platform::Platform& platform) {
     settings.voice = {read(kVoiceId), read(kVoice)};
     if (const auto volume = number(read(kVoiceVolume)); volume && *volume <= 100) settings.voiceVolume = *volume;
     settings.pushToTalk = keyCode(read(kPushToTalk));
+    if (const auto normalize = number(read(kNormalize)); normalize && *normalize <= 2) settings.normalize = *normalize;
     settings.overlayKeys = platform.getProfileString(kOverlay, kKeys, kValueBuffer, path) == "1";
     settings.escOnlyInOverlay = platform.getProfileString(kKeys, kEscOnlyInOverlay, kValueBuffer, path) == "1";
     settings.pressAgainStops = platform.getProfileString(kKeys, kPressAgainStops, kValueBuffer, path) == "1";
@@ -70,6 +72,7 @@ void writeSettings(platform::Platform& platform, const model::Settings& before, 
     if (now.voice.id != before.voice.id) write(kVoiceId, now.voice.id);
     if (now.voiceVolume != before.voiceVolume) write(kVoiceVolume, std::to_string(now.voiceVolume));
     if (now.pushToTalk != before.pushToTalk) write(kPushToTalk, std::to_string(now.pushToTalk));
+    if (now.normalize != before.normalize) write(kNormalize, std::to_string(now.normalize));
     if (now.overlayKeys != before.overlayKeys) write(kKeys, now.overlayKeys ? "1" : "0", kOverlay);
     if (now.escOnlyInOverlay != before.escOnlyInOverlay)
         write(kEscOnlyInOverlay, now.escOnlyInOverlay ? "1" : "0", kKeys);

@@ -21,6 +21,7 @@ constexpr int kOverlayKeys = 800;
 constexpr int kEscOnlyInOverlay = 900;
 constexpr int kPressAgainStops = 1000;
 constexpr int kRestartElevated = 1300;
+constexpr int kNormalize = 1400;  // plus the setting, 0 to 2
 constexpr int kVolumes[] = {100, 75, 50, 25};
 
 platform::MenuItem choice(std::string text, int command, bool checked) {
@@ -65,6 +66,11 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
     for (int percent : kVolumes)
         volume.items.push_back(choice(ansi::decimal(percent) + "%", kVolume + percent, settings.voiceVolume == percent));
     menu.push_back(volume);
+    platform::MenuItem normalize{texts::kNormalize, 0, false, {}};
+    const char* normalizeTexts[] = {texts::kNormalizeOff, texts::kNormalizeVoice, texts::kNormalizeBoth};
+    for (int mode = 0; mode <= 2; ++mode)
+        normalize.items.push_back(choice(normalizeTexts[mode], kNormalize + mode, settings.normalize == mode));
+    menu.push_back(normalize);
     menu.push_back(keyMenu(texts::kPushToTalk, settings.pushToTalk, kPushToTalk));
     menu.push_back(choice(texts::kOverlayKeys, kOverlayKeys, settings.overlayKeys));
     menu.push_back(choice(texts::kEscOnlyInOverlay, kEscOnlyInOverlay, settings.escOnlyInOverlay));
@@ -105,6 +111,8 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         s.nextPack = 0;
     } else if (command == kNextPack + kSetKeyOffset) {
         result = {Choice::CaptureKey, current, KeySetting::NextPack};
+    } else if (command >= kNormalize && command <= kNormalize + 2) {
+        s.normalize = command - kNormalize;
     } else if (command == kRestartElevated) {
         result.kind = Choice::RestartElevated;
     } else if (command == kOverlayKeys) {

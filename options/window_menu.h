@@ -4,6 +4,7 @@
 //     输出设备 ▸   默认设备, every device
 //     语音输出 ▸   无, every device
 //     语音音量 ▸   100%, 75%, 50%, 25%
+//     音量均衡 ▸   关, 只用于语音输出, 全部
 //     按住说话键 ▸ 无, the key's code when one is set, 设置…
 //     悬浮层显示按键
 //     仅在悬浮层使用 Esc

@@ -247,6 +247,15 @@ public:
     // loudness. A device that goes is replaced by the default (a voice
     // output: by none) until it is back, without a new choice.
     virtual void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) = 0;
+    // 音量均衡: which copies of each song play at the gain its measured
+    // loudness asks for (the voice volume on top); a song not measured yet
+    // plays as it is.
+    enum class Normalize { Off, VoiceOnly, Both };
+    virtual void setNormalize(Normalize normalize) = 0;
+    // Measures the loudness of these songs that are not measured yet (as
+    // their files are now), one after another on a thread of low priority,
+    // and keeps what it found beside the program for the next start.
+    virtual void measureLoudness(const std::vector<std::string>& files) = 0;
     // A short cue on the user's device alone, never on the voice output;
     // a song that plays goes on under it.
     virtual void playCue() = 0;

@@ -13,11 +13,12 @@ mkdir -p "$work"
 # Seeds: the committed cases (found crashes stay among them) and the test songs.
 cp -r "$root/tests/fuzz/corpus/profile_text" "$work/profile_text"
 cp -r "$root/tests/fuzz/corpus/texts" "$work/texts"
+cp -r "$root/tests/fuzz/corpus/loudness_cache" "$work/loudness_cache"
 mkdir -p "$work/mp3_frames"
 "$root/tools/make_test_songs.sh" "$build/songs" >/dev/null
 cp "$build"/songs/{cbr,vbr,mpeg2,mpeg25,truncated,junk,id3v1}.mp3 "$work/mp3_frames/"
 status=0
-for target in mp3_frames profile_text texts; do
+for target in loudness_cache mp3_frames profile_text texts; do
     echo "== fuzz_$target for ${seconds}s"
     (cd "$work" && "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$work/crash-$target-" "$work/$target" 2>&1 | grep -E "^(Done|stat::number_of_executed_units|==|SUMMARY)" ) || true

@@ -41,4 +41,30 @@ head -c 20000 "$out/cbr.mp3" > "$out/truncated.mp3"
 cp "$work/cbr.wav" "$out/notmp3.mp3"
 : > "$out/empty.mp3"
 { head -c 3000 /dev/urandom | tr '\377' '\000'; cat "$out/cbr.mp3"; } > "$out/junk.mp3"
+# Loudness: tones and noise at about -30, -16 and -6 LUFS (a 997 Hz sine of
+# amplitude A on both sides is 20 log A LUFS), mono and stereo, 22.05 and
+# 44.1 kHz, loud bursts in silence, a clip under 400 ms and silence, as WAV
+# for the meter's table; two songs 20 dB apart as MP3 for the players.
+loudness() {  # name seconds rate channels synth...
+    local name=$1 seconds=$2 rate=$3 channels=$4
+    shift 4
+    sox -n -r "$rate" -c "$channels" -b 16 "$out/loudness-$name.wav" synth "$seconds" "$@"
+}
+loudness sine-30-stereo-44k 5 44100 2 sine 997 vol 0.0316
+loudness sine-16-mono-22k 5 22050 1 sine 997 vol 0.158
+loudness sine-6-stereo-22k 5 22050 2 sine 440 vol 0.5
+loudness noise-16-stereo-44k 5 44100 2 pinknoise vol 0.54
+loudness noise-30-mono-44k 5 44100 1 whitenoise vol 0.028
+loudness noise-6-stereo-22k 5 22050 2 whitenoise vol 0.65
+loudness short 0.3 44100 2 sine 997 vol 0.5
+loudness silence 3 44100 2 sine 997 vol 0
+loudness burst 0.5 44100 2 sine 1500 vol 0.7
+loudness gap 4 44100 2 sine 997 vol 0
+sox "$out/loudness-gap.wav" "$out/loudness-burst.wav" "$out/loudness-gap.wav" "$out/loudness-burst.wav" \
+    "$out/loudness-gap.wav" "$out/loudness-bursts-in-silence.wav"
+rm "$out/loudness-burst.wav" "$out/loudness-gap.wav"
+sox -n -r 44100 -c 2 -b 16 "$work/quiet.wav" synth 6 sine 1000 vol 0.05
+lame --quiet -b 128 "$work/quiet.wav" "$out/quiet-26lufs.mp3"
+sox -n -r 44100 -c 2 -b 16 "$work/loud.wav" synth 6 sine 1000 vol 0.5
+lame --quiet -b 128 "$work/loud.wav" "$out/loud-6lufs.mp3"
 touch "$out/.made"

@@ -106,6 +106,8 @@ public:
     const std::string& title() const { return title_; }
     bool followingForeground() const { return followingForeground_; }
     int cues() const { return cues_; }
+    Normalize normalize() const { return normalize_; }
+    const std::vector<std::vector<std::string>>& loudnessRequests() const { return measured_; }
     // The window as the screen shows it (the program never reads it back).
     Image captureWindow();
     const std::vector<TextLine>& windowLines() const { return windowLines_; }

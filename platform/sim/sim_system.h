@@ -141,6 +141,8 @@ public:
     std::vector<OutputDevice> outputDevices() override { return devices_; }
     void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
     void playCue() override { ++cues_; }
+    void setNormalize(Normalize normalize) override { normalize_ = normalize; }
+    void measureLoudness(const std::vector<std::string>& files) override { measured_.push_back(files); }
 
     struct Outputs {
         DeviceChoice device, voice;
@@ -264,6 +266,8 @@ protected:
     Outputs outputs_;
     bool mp3Codec_ = true;
     int cues_ = 0;
+    Normalize normalize_ = Normalize::Off;
+    std::vector<std::vector<std::string>> measured_;  // each request, in order
 
 private:
     void handle(const Message& message);

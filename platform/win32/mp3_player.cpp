@@ -5,6 +5,7 @@
 #include "platform/mp3/mp3_frames.h"
 #include "platform/mp3/playlist.h"
 #include "platform/pcm/device_format.h"
+#include "platform/pcm/normalization.h"
 #include "platform/pcm/song_window.h"
 #include "platform/pcm/stall_watch.h"
 #include "platform/win32/acm_decoder.h"
@@ -43,6 +44,8 @@ struct Mp3Player::Channel {
     struct Outputs {
         DeviceChoice device, voice;
         int voicePercent = 100;
+        Platform::Normalize normalize = Platform::Normalize::Off;
+        const LoudnessMeasurer* loudness = nullptr;
         unsigned long version = 0;
     } outputs;
     std::vector<std::string> lostDevices;  // as the player's thread last saw them
@@ -141,8 +144,9 @@ private:
 // played, a newer one has come, or the device the user hears has gone.
 class Playback {
 public:
-    Playback(Channel& channel, unsigned long generation, SoundOutputs& outputs, Decoders& decoders)
-        : channel_(channel), generation_(generation), outputs_(outputs), decoders_(decoders) {}
+    Playback(Channel& channel, unsigned long generation, SoundOutputs& outputs, Decoders& decoders,
+             const LoudnessMeasurer* loudness)
+        : channel_(channel), generation_(generation), outputs_(outputs), decoders_(decoders), loudness_(loudness) {}
 
     Outcome play(const mp3::PlayRequest& request) {
         mp3::Playlist playlist(request);
@@ -169,6 +173,9 @@ private:
         if (!opened || !outputs_.ready()) return Outcome::Unplayable;
         AcmDecoder* decoder = decoders_.ready(reader.format());
         if (!decoder) return Outcome::Unplayable;
+        // Its gain, if it was measured; a song not measured yet plays as it is.
+        outputs_.setSongGain(loudness_ && outputs_.normalizes() ? pcm::normalizationGain(loudness_->find(path))
+                                                               : pcm::kUnity);
         pcm::SongWindow window(reader.gapless().skip, reader.gapless().length, reader.format().channels);
         pcm::ToDeviceFormat toDevice(reader.format().sampleRate, reader.format().channels);
 
@@ -236,6 +243,7 @@ private:
     unsigned long generation_;
     SoundOutputs& outputs_;
     Decoders& decoders_;
+    const LoudnessMeasurer* loudness_;
 };
 
 // The highest priority of the process, then MMCSS "Playback" where the
@@ -257,6 +265,7 @@ DWORD WINAPI playerThread(void* parameter) {
         SoundOutputs outputs;  // opened now, and kept open between songs
         outputs.ready();
         unsigned long outputsChosen = 0;
+        const LoudnessMeasurer* loudness = nullptr;
         Decoders decoders;
         bool heard = false;  // since nothing played last
         for (;;) {
@@ -273,7 +282,8 @@ DWORD WINAPI playerThread(void* parameter) {
             LeaveCriticalSection(&channel.lock);
             if (quit) break;
             if (chosen.version != outputsChosen) {
-                outputs.choose(chosen.device, chosen.voice, chosen.voicePercent);
+                outputs.choose(chosen.device, chosen.voice, chosen.voicePercent, chosen.normalize);
+                loudness = chosen.loudness;
                 outputsChosen = chosen.version;
             } else if (woke == WAIT_OBJECT_0 + 2) {
                 outputs.refresh(true);
@@ -283,7 +293,7 @@ DWORD WINAPI playerThread(void* parameter) {
             if (woke != WAIT_OBJECT_0) continue;
             outputs.hold();  // whatever played stops here
             if (request) {
-                Playback playback(channel, generation, outputs, decoders);
+                Playback playback(channel, generation, outputs, decoders, loudness);
                 Outcome outcome = playback.play(*request);
                 heard |= playback.heard();
                 // A device that went: the song plays where it can instead when
@@ -291,7 +301,7 @@ DWORD WINAPI playerThread(void* parameter) {
                 if (outcome == Outcome::DeviceLost) {
                     outputs.refresh();
                     if (!playback.reachedDevice()) {
-                        Playback again(channel, generation, outputs, decoders);
+                        Playback again(channel, generation, outputs, decoders, loudness);
                         outcome = again.play(*request);
                         heard |= again.heard();
                         if (outcome == Outcome::DeviceLost) outputs.refresh();
@@ -348,10 +358,23 @@ void Mp3Player::setOutputs(const DeviceChoice& device, const DeviceChoice& voice
     if (!channel_) return;
     EnterCriticalSection(&channel_->lock);
     Channel::Outputs& outputs = channel_->outputs;
-    outputs = {device, voice, voicePercent, outputs.version + 1};
+    outputs.device = device;
+    outputs.voice = voice;
+    outputs.voicePercent = voicePercent;
+    ++outputs.version;
     LeaveCriticalSection(&channel_->lock);
     // The player's thread opens them as soon as nothing plays; a song that
     // plays meanwhile goes on where it is.
+    SetEvent(channel_->outputsEvent.get());
+}
+
+void Mp3Player::setNormalize(Platform::Normalize normalize, const LoudnessMeasurer* measurer) {
+    if (!channel_) return;
+    EnterCriticalSection(&channel_->lock);
+    channel_->outputs.normalize = normalize;
+    channel_->outputs.loudness = measurer;
+    ++channel_->outputs.version;
+    LeaveCriticalSection(&channel_->lock);
     SetEvent(channel_->outputsEvent.get());
 }
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/output_devices.h"
+#include "platform/platform.h"
+#include "platform/win32/loudness_measurer.h"
 
 namespace platform {
 namespace win32 {
@@ -30,6 +32,8 @@ public:
     void stop() { play(0, {}); }
     // Where the next songs play (SoundOutputs::choose).
     void setOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent);
+    // 音量均衡 from the next song on, with the loudness `measurer` knows.
+    void setNormalize(Platform::Normalize normalize, const LoudnessMeasurer* measurer);
     // Identifiers of listed devices that failed the player and have not come back.
     std::vector<std::string> lostDevices() const;
     // The player posts `started` (wParam: the play's number) to `window`

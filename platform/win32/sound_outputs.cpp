@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/pcm/volume.h"
+#include "platform/pcm/gain.h"
 
 namespace platform {
 namespace win32 {
@@ -11,11 +11,19 @@ SoundOutputs::SoundOutputs()
       changed_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
       watch_(enumerator_.get(), changed_.get()) {}
 
-void SoundOutputs::choose(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) {
+void SoundOutputs::choose(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent,
+                          Platform::Normalize normalize) {
     device_ = device;
     voice_ = voice;
     voicePercent_ = voicePercent;
+    normalize_ = normalize;
+    setSongGain(pcm::kUnity);
     refresh();
+}
+
+void SoundOutputs::setSongGain(pcm::Gain gain) {
+    mainGain_ = normalize_ == Platform::Normalize::Both ? gain : pcm::kUnity;
+    voiceGain_ = pcm::times(normalize_ == Platform::Normalize::Off ? pcm::kUnity : gain, pcm::gainOfPercent(voicePercent_));
 }
 
 void SoundOutputs::lookAgain() {
@@ -103,10 +111,16 @@ void SoundOutputs::start() {
 void SoundOutputs::write(const std::int16_t* samples, std::uint32_t frames) {
     const bool voice = voiceOut_.isOpen() && !voiceOut_.lost();
     if (voice) follower_.observe(main_.queued(), voiceOut_.queued());
-    main_.write(samples, frames);
+    if (mainGain_ == pcm::kUnity) {
+        main_.write(samples, frames);
+    } else {
+        mainScaled_.assign(samples, samples + std::size_t{frames} * 2);
+        pcm::applyGain(mainScaled_.data(), mainScaled_.size(), mainGain_);
+        main_.write(mainScaled_.data(), frames);
+    }
     if (!voice) return;
     scaled_.assign(samples, samples + std::size_t{frames} * 2);
-    pcm::scaleVolume(scaled_.data(), scaled_.size(), voicePercent_);
+    pcm::applyGain(scaled_.data(), scaled_.size(), voiceGain_);
     follower_.stretch(scaled_.data(), frames, voiceChunk_);
     if (main_.started()) writeVoice();
 }

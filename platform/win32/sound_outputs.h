@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/output_devices.h"
+#include "platform/pcm/gain.h"
+#include "platform/platform.h"
 #include "platform/pcm/drift_follower.h"
 #include "platform/win32/audio_devices.h"
 #include "platform/win32/audio_endpoint.h"
@@ -29,7 +31,12 @@ public:
 
     SoundOutputs();
 
-    void choose(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent);
+    void choose(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent,
+                Platform::Normalize normalize = Platform::Normalize::Off);
+    // Whether songs are brought to one loudness; the gain of the song that
+    // starts now, which goes to the copies 音量均衡 names.
+    bool normalizes() const { return normalize_ != Platform::Normalize::Off; }
+    void setSongGain(pcm::Gain gain);
     // Opens again what is not open where it should be. With `systemChanged`
     // (the system reported a change) a stream on the default device is
     // opened afresh too, since the default may now be another device.
@@ -73,6 +80,8 @@ private:
     DeviceWatch watch_;
     DeviceChoice device_, voice_;
     int voicePercent_ = 100;
+    Platform::Normalize normalize_ = Platform::Normalize::Off;
+    pcm::Gain mainGain_ = pcm::kUnity, voiceGain_ = pcm::kUnity;  // the song's, with the voice volume
     AudioEndpoint main_, voiceOut_;
     std::string mainWanted_;  // empty: the default
     std::string voiceWanted_;  // empty: no voice output
@@ -80,7 +89,7 @@ private:
     DWORD lastLook_ = 0;
     std::vector<std::string> lost_;
     pcm::DriftFollower follower_;
-    std::vector<std::int16_t> scaled_;
+    std::vector<std::int16_t> scaled_, mainScaled_;
     std::vector<std::int16_t> voiceChunk_;  // stretched, not yet written
 };
 

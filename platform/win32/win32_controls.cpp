@@ -98,9 +98,18 @@ std::string Win32Platform::text(ControlId control) {
 }
 
 void Win32Platform::setText(ControlId control, const std::string& text) {
-    SetWindowTextA(hwnd(control), text.c_str());
-    // A label without a background of its own: repaint what lies behind it too.
-    if (control.kind == ControlKind::SongLabel) repaint(control);
+    HWND window = hwnd(control);
+    if (control.kind != ControlKind::SongLabel) {
+        SetWindowTextA(window, text.c_str());
+        return;
+    }
+    // A label without a background of its own: what lies behind it is
+    // repainted too, with it, once the handler is done; a static control
+    // would otherwise paint itself at once, over the old text, for each line.
+    SendMessageA(window, WM_SETREDRAW, FALSE, 0);
+    SetWindowTextA(window, text.c_str());
+    SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+    repaint(control);
 }
 
 void Win32Platform::setDisabled(ControlId control, bool disabled) { EnableWindow(hwnd(control), !disabled); }

@@ -14,6 +14,7 @@
 #include "platform/key_routing.h"
 #include "platform/platform.h"
 #include "platform/win32/cue_player.h"
+#include "platform/win32/loudness_measurer.h"
 #include "platform/win32/mp3_player.h"
 #include "platform/win32/scoped.h"
 
@@ -121,6 +122,8 @@ public:
     std::vector<OutputDevice> outputDevices() override;
     void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
     void playCue() override;
+    void setNormalize(Normalize normalize) override;
+    void measureLoudness(const std::vector<std::string>& files) override;
 
 private:
     static LRESULT CALLBACK mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -195,6 +198,7 @@ private:
     bool creating_ = false;
     std::vector<std::pair<std::string, std::string>> deferredBoxes_;  // text, caption
     HeldKeys heldKeys_;
+    LoudnessMeasurer loudness_;  // outlives the player, which asks it for each song's gain
     Mp3Player player_;
     CuePlayer cue_;
 };

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "platform/ansi_text.h"
+#include "platform/loudness_cache.h"
 #include "platform/win32/com.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
@@ -27,6 +28,7 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
     executableName_ = ansi::afterLastBackslash(path);
     // With the backslash, so that a drive's root folder is meant, not its current folder.
     traced(SetCurrentDirectoryA((runDirectory_ + "\\").c_str()) != FALSE, "SetCurrentDirectoryA", runDirectory_);
+    loudness_.keepIn(runDirectory_ + "\\" + LoudnessCache::kFileName);
 }
 
 void Win32Platform::runExitRoutines() {

@@ -31,5 +31,9 @@ void Win32Platform::setSoundOutputs(const DeviceChoice& device, const DeviceChoi
 
 void Win32Platform::playCue() { cue_.play(); }
 
+void Win32Platform::setNormalize(Normalize normalize) { player_.setNormalize(normalize, &loudness_); }
+
+void Win32Platform::measureLoudness(const std::vector<std::string>& files) { loudness_.request(files); }
+
 }  // namespace win32
 }  // namespace platform

@@ -113,6 +113,7 @@ enum class WindowMenuItem {
     OutputDevice,
     VoiceOutput,
     VoiceVolume,
+    Normalize,
     PushToTalk,
     OverlayKeys,
     EscOnlyInOverlay,

@@ -275,3 +275,39 @@ TEST_F(PushToTalk, SetFromTheMenuByTheNextKeyPressed) {
 }
 
 }  // namespace
+
+namespace {
+
+// 音量均衡: off without a setting (nothing measured, nothing costs); on, the
+// armed pack's songs are measured, and each song chosen or pack switched to.
+TEST_F(Options, NormalizingMeasuresTheArmedSongsOnlyWhileItIsOn) {
+    std::ofstream(sim.hostPath("C:\\Games\\Tool\\player.exe")) << "MZ";
+    place("pz.ini", "[P]\r\n\xbf\xec\xbd\xdd\xbc\xfc" "1=112\r\n\xc2\xb7\xbe\xb6" "1=D:\\a.mp3\r\n"
+                    "\xc2\xb7\xbe\xb6" "3=D:\\c.mp3\r\n");
+    load();
+    EXPECT_EQ(sim.normalize(), platform::Platform::Normalize::Off);
+    EXPECT_EQ(checked(texts::kNormalize), std::vector<std::string>{texts::kNormalizeOff});
+    EXPECT_TRUE(sim.loudnessRequests().empty());
+
+    choose({texts::kNormalize, texts::kNormalizeVoice});
+    EXPECT_EQ(sim.normalize(), platform::Platform::Normalize::VoiceOnly);
+    EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\nnormalize=1\r\n");
+    ASSERT_EQ(sim.loudnessRequests().size(), 1u);
+    EXPECT_EQ(sim.loudnessRequests()[0], (std::vector<std::string>{"D:\\a.mp3", "D:\\c.mp3"}));
+
+    sim.answerDialog(song("row2.mp3"));
+    sim.click(platform::button(2));  // row 2's song chosen
+    ASSERT_EQ(sim.loudnessRequests().size(), 2u);
+    EXPECT_EQ(sim.loudnessRequests()[1], (std::vector<std::string>{"D:\\a.mp3", "D:\\row2.mp3", "D:\\c.mp3"}));
+
+    choose({texts::kNormalize, texts::kNormalizeBoth});
+    EXPECT_EQ(sim.normalize(), platform::Platform::Normalize::Both);
+    choose({texts::kNormalize, texts::kNormalizeOff});
+    const std::size_t requests = sim.loudnessRequests().size();
+    sim.click(model::kStartButton);
+    sim.click(model::kStartButton);  // armed again: off, so nothing to measure
+    EXPECT_EQ(sim.loudnessRequests().size(), requests);
+    EXPECT_EQ(options::readSettings(sim).normalize, 0);
+}
+
+}  // namespace

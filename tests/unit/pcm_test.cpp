@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/pcm/cue_tone.h"
 #include "platform/pcm/device_format.h"
 #include "platform/pcm/song_window.h"
-#include "platform/pcm/volume.h"
+#include "platform/pcm/gain.h"
+#include "platform/pcm/normalization.h"
 
 namespace {
 
@@ -107,8 +109,52 @@ TEST(Volume, ScalesEverySampleToThePercent) {
     };
     for (const auto& c : cases) {
         Samples s = {32767, -32768, 1000, -3, 0};
-        pcm::scaleVolume(s.data(), s.size(), c.percent);
+        pcm::applyGain(s.data(), s.size(), pcm::gainOfPercent(c.percent));
         EXPECT_EQ(s, c.expected) << c.percent;
+    }
+}
+
+// A loudness gain (with the voice volume on top): one factor, held within
+// the samples' range, never a change of shape below it.
+TEST(Gain, DecibelsAndPercentsMakeOneFactorHeldWithinRange) {
+    struct Case {
+        double decibels;
+        int percent;
+        Samples expected;
+    } cases[] = {
+        {0, 100, {32767, -32768, 1000, -3, 0}},
+        {-6.0206, 100, {16383, -16384, 500, -1, 0}},
+        {6.0206, 100, {32767, -32768, 2000, -6, 0}},  // loud samples held at full scale
+        {6.0206, 50, {32767, -32768, 1000, -3, 0}},
+        {12, 25, {32612, -32613, 995, -2, 0}},
+        {-60, 100, {32, -33, 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Samples s = {32767, -32768, 1000, -3, 0};
+        pcm::applyGain(s.data(), s.size(), pcm::times(pcm::gainOfDecibels(c.decibels), pcm::gainOfPercent(c.percent)));
+        EXPECT_EQ(s, c.expected) << c.decibels << " dB at " << c.percent << "%";
+    }
+}
+
+// The gain toward -16 LUFS: never past -1 dBFS at the peak, never above +12 dB,
+// nothing without a measurement.
+TEST(Normalization, TowardTheTargetWithinThePeakCeilingAndTheMostBoost) {
+    struct Case {
+        std::optional<pcm::Loudness> measured;
+        double decibels;
+    } cases[] = {
+        {std::nullopt, 0},
+        {pcm::Loudness{-16, 0.5}, 0},
+        {pcm::Loudness{-26, 0.05}, 10},     // 20 log 0.05 = -26 dBFS: +10 leaves it at -16
+        {pcm::Loudness{-6, 0.5}, -10},
+        {pcm::Loudness{-40, 0.01}, 12},     // the most boost
+        {pcm::Loudness{-26, 0.5}, 5.0206},  // the peak, at -6 dBFS, may rise to -1 only
+        {pcm::Loudness{-20, 1.0}, -1},      // already at full scale: down to the ceiling
+        {pcm::Loudness{-16, 0.0}, 0},       // no peak to mind
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(pcm::normalizationDecibels(c.measured), c.decibels, 0.001)
+            << (c.measured ? c.measured->lufs : 0) << " LUFS, peak " << (c.measured ? c.measured->peak : 0);
     }
 }
 

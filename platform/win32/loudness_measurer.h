@@ -1,0 +1,47 @@
+#pragma once
+// Measures songs' loudness for 音量均衡 on a thread of its own at the lowest
+// priority, one song after another, decoding each with its own ACM stream:
+// the player's thread and its codec are never touched, so a press never
+// waits for a measurement. What it found is kept in the cache file beside
+// the program and read back at the next start.
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pcm/normalization.h"
+
+namespace platform {
+namespace win32 {
+
+class LoudnessMeasurer {
+public:
+    LoudnessMeasurer();
+    ~LoudnessMeasurer();
+    LoudnessMeasurer(const LoudnessMeasurer&) = delete;
+    LoudnessMeasurer& operator=(const LoudnessMeasurer&) = delete;
+
+    // Reads what was measured before from the cache file, where it keeps
+    // what it measures from now on.
+    void keepIn(const std::string& cacheFile);
+    // Queues the songs not measured yet (as their files are now).
+    void request(const std::vector<std::string>& files);
+    // The song's loudness, if it was measured as its file is now; none for a
+    // song not measured yet, or too short or silent to measure.
+    std::optional<pcm::Loudness> find(const std::string& path) const;
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared_;
+};
+
+// Decodes a whole MP3 file and measures it; none when it holds no frames the
+// codec takes. `stop` ends it early (none). Its time: a few seconds for a
+// four-minute song.
+std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path, const volatile LONG& stop);
+
+}  // namespace win32
+}  // namespace platform
