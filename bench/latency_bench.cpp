@@ -4,8 +4,10 @@
 // ready buffer written to a device opened at start, measured in the same run.
 // Also the silent gaps in 24 s of a tone while twice as many busy threads as
 // cores load the machine, for the player and for the one-buffer program.
+// And both again with 音量均衡 measuring 13 songs in the background, against
+// the same player with nothing being measured.
 // Usage (from the build folder, under Wine with the sound system of tests/e2e/wine_env.sh):
-//     latency_bench ROUNDS [keys|gaps]   (both parts by default)
+//     latency_bench ROUNDS [keys|gaps|measuring-keys|measuring-gaps]   (the first two by default)
 #include <windows.h>
 
 #include <cstdio>
@@ -274,11 +276,65 @@ void gaps() {
     std::printf("  one ready buffer:   %d gaps, %d ms\n", oneBuffer.count, oneBuffer.milliseconds);
 }
 
+// A player whose row 1 (F1) plays `song`, and whose other rows hold twelve
+// links to the 30-minute song of scripts/bench.sh, so that with 音量均衡
+// (normalize) on it measures 13 songs, one after another, all the while.
+std::unique_ptr<e2e::Player> startMeasuringPlayer(const std::string& name, int normalize, const std::string& song) {
+    const std::string folder = e2e::freshFolder(name);
+    e2e::writeFile(folder + "jukebox.ini", "[sound]\r\nnormalize=" + std::to_string(normalize) + "\r\n");
+    std::string ini = "[P]\r\n" + e2e::cp936("快捷键") + "1=112\r\n" + e2e::cp936("路径") + "1=" + e2e::songsFolder() +
+                      song + "\r\n";
+    for (int k = 2; k <= 13; ++k) {
+        const std::string copy = folder + "long" + std::to_string(k) + ".mp3";
+        CreateHardLinkA(copy.c_str(), (e2e::songsFolder() + "long30min.mp3").c_str(), nullptr);
+        ini += e2e::cp936("路径") + std::to_string(k) + "=" + copy + "\r\n";
+    }
+    e2e::writeFile(folder + "pz.ini", ini);
+    auto player = std::make_unique<e2e::Player>(folder);
+    e2e::bringDesktopToFront();
+    return player;
+}
+
+// How many songs the player's cache holds so far.
+int measuredSongs(const e2e::Player& player) {
+    const std::string cache = e2e::readFile(player.folder() + "jukebox-loudness.txt");
+    int lines = 0;
+    for (char c : cache) lines += c == '\n';
+    return lines > 0 ? lines - 1 : 0;
+}
+
+void measuringKeys(int rounds) {
+    std::printf("with 13 songs being measured in the background (normalize=2), against nothing measured (0):\n");
+    for (int normalize : {0, 2}) {
+        std::vector<double> times;
+        auto player = startMeasuringPlayer("measuring-keys", normalize, "tone1s-mono.mp3");
+        Sleep(500);
+        for (int i = 0; i < rounds; ++i) {
+            times.push_back(keyToSound(VK_F1)[0]);
+            Sleep(1500);
+        }
+        const int measured = measuredSongs(*player);
+        std::printf("  normalize=%d: key to first sound median %.1f ms (%d presses); songs measured by the last: %d of 13\n",
+                    normalize, median(times), rounds, measured);
+    }
+}
+
+void measuringGaps() {
+    for (int normalize : {0, 2}) {
+        auto player = startMeasuringPlayer("measuring-gaps", normalize, "tone24s.mp3");
+        const Gaps found = gapsUnderLoad(VK_F1, kGapSeconds);
+        std::printf("  normalize=%d: silent gaps in %d s of a tone under load: %d gaps, %d ms; songs measured by the end: %d of 13\n",
+                    normalize, kGapSeconds, found.count, found.milliseconds, measuredSongs(*player));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
     const std::string part = argc > 2 ? argv[2] : "";
+    if (part == "measuring-keys") return measuringKeys(rounds), 0;
+    if (part == "measuring-gaps") return measuringGaps(), 0;
     if (part != "gaps") keys(rounds);
     if (part != "keys") gaps();
     return 0;

@@ -67,4 +67,7 @@ sox -n -r 44100 -c 2 -b 16 "$work/quiet.wav" synth 6 sine 1000 vol 0.05
 lame --quiet -b 128 "$work/quiet.wav" "$out/quiet-26lufs.mp3"
 sox -n -r 44100 -c 2 -b 16 "$work/loud.wav" synth 6 sine 1000 vol 0.5
 lame --quiet -b 128 "$work/loud.wav" "$out/loud-6lufs.mp3"
+# A four-minute song, as long as most: what measuring one takes.
+sox -n -r 44100 -c 2 -b 16 "$work/song4min.wav" synth 240 sine 700 vol 0.3
+lame --quiet -b 128 "$work/song4min.wav" "$out/song4min.mp3"
 touch "$out/.made"

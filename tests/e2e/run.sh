@@ -19,6 +19,12 @@ mkdir -p "$shots"
 sound_requests="$BUILD_DIR/e2e-work/sound-requests"
 rm -rf "$sound_requests"
 mkdir -p "$sound_requests"
+# And the loudness of a recording (NAME.request holding the name of a raw
+# file beside it, 16 bits, two channels, 44.1 kHz), by ffmpeg's EBU R128
+# meter, an implementation independent of the program's: LUFS in NAME.reply.
+loudness_requests="$BUILD_DIR/e2e-work/loudness"
+rm -rf "$loudness_requests"
+mkdir -p "$loudness_requests"
 (
     while :; do
         for request in "$sound_requests"/*.request; do
@@ -31,6 +37,14 @@ mkdir -p "$sound_requests"
                 wine_env_sound "$what" "$sink" >/dev/null 2>&1 || true
             fi
             rm -f "$request"
+        done
+        for request in "$loudness_requests"/*.request; do
+            [ -e "$request" ] || continue
+            raw="$loudness_requests/$(tr -d '\r\n' < "$request")"
+            ffmpeg -nostats -hide_banner -f s16le -ar 44100 -ac 2 -i "$raw" -af ebur128 -f null - 2>&1 |
+                awk '/^ *I:/ {value = $2} END {print value}' > "${request%.request}.reply.tmp"
+            mv "${request%.request}.reply.tmp" "${request%.request}.reply"
+            rm -f "$request" "$raw"
         done
         for request in "$shots"/*.request; do
             [ -e "$request" ] || continue

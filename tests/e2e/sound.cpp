@@ -207,6 +207,27 @@ void changeSoundSystem(SoundChange change, const std::string& sink) {
     waitUntil([&] { return !fileExists(request); }, 5000);
 }
 
+double SoundCapture::loudness(int from, int to) const {
+    static int count = 0;
+    constexpr long long kBytesPerMillisecond = kRate * 4 / 1000;
+    std::ifstream in(path_, std::ios::binary);
+    in.seekg(start_ + from * kBytesPerMillisecond - (start_ + from * kBytesPerMillisecond) % 4);
+    std::string bytes(static_cast<std::size_t>((to - from) * kBytesPerMillisecond), '\0');
+    in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()) & ~std::size_t{3});
+    const std::string name = "measure" + std::to_string(++count);
+    const std::string folder = ownDirectory() + "e2e-work\\loudness\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    writeFile(folder + name + ".raw", bytes);
+    const std::string request = requestFromRunScript("loudness", name, name + ".raw");
+    const std::string reply = request.substr(0, request.size() - std::string(".request").size()) + ".reply";
+    if (!waitUntil([&] { return fileExists(reply); }, 10000)) return std::nan("");
+    const std::string value = readFile(reply);
+    char* end = nullptr;
+    const double lufs = std::strtod(value.c_str(), &end);
+    return end == value.c_str() ? std::nan("") : lufs;
+}
+
 int runningStreams() {
     static int count = 0;
     const std::string request = requestFromRunScript("sound-requests", "running" + std::to_string(++count), "running -\n");

@@ -30,6 +30,10 @@ public:
     int heard(int frequency) const;
     // The mean loudness (RMS) of the windows of that frequency; 0 when none.
     double loudness(int frequency) const;
+    // The integrated loudness (LUFS) of what was heard from `from` to `to`
+    // milliseconds after the capture's start, by ffmpeg's EBU R128 meter;
+    // NaN when it could not be measured.
+    double loudness(int from, int to) const;
     // Waits until at least `milliseconds` of the frequency have been heard.
     bool waitUntilHeard(int frequency, int milliseconds, unsigned long timeout = 5000) const;
 
