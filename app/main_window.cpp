@@ -23,6 +23,7 @@ void MainWindow::initMainWindow() {
     settings_ = options::readSettings(platform_);
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
     platform_.setNormalize(static_cast<platform::Platform::Normalize>(settings_.normalize));
+    platform_.setMicrophone(settings_.microphone, settings_.micWhileSong);
     holdEscAsSettingsSay();
     packs::loadPackList(platform_, slots_);
     toggleHotkeys();
@@ -81,7 +82,7 @@ void MainWindow::feedback(platform::ControlId control, int first, int /*second*/
 }
 
 std::vector<platform::MenuItem> MainWindow::windowMenu() {
-    return menu_.items(settings_, platform_.outputDevices(), platform_.runsElevated());
+    return menu_.items(settings_, platform_.outputDevices(), platform_.inputDevices(), platform_.runsElevated());
 }
 
 void MainWindow::menuChosen(int command) {
@@ -125,6 +126,7 @@ void MainWindow::applySettings(const model::Settings& settings) {
     settings_ = settings;
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
     platform_.setNormalize(static_cast<platform::Platform::Normalize>(settings_.normalize));
+    platform_.setMicrophone(settings_.microphone, settings_.micWhileSong);
     if (normalizeChanged) measureSongs();
     holdEscAsSettingsSay();
     if (packKeysChanged && hotkeys::armed(platform_)) afterArming();

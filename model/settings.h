@@ -17,13 +17,16 @@ struct Settings {
     bool escOnlyInOverlay = false;  // Esc is the program's hot key only while the overlay is up
     bool pressAgainStops = false;   // the key of the row that plays stops it instead of starting it over
     int previousPack = 0, nextPack = 0;  // virtual-key codes of the keys that switch packs; 0: none
+    platform::DeviceChoice microphone;  // mixed into the voice output; empty: none
+    int micWhileSong = 0;               // 唱歌时麦克风: 0 as it is, 1 lower, 2 muted
     int normalize = 0;  // 音量均衡: 0 off, 1 the voice output's copy only, 2 both copies
 
     friend bool operator==(const Settings& a, const Settings& b) {
         return a.device == b.device && a.voice == b.voice && a.voiceVolume == b.voiceVolume &&
                a.pushToTalk == b.pushToTalk && a.overlayKeys == b.overlayKeys &&
                a.escOnlyInOverlay == b.escOnlyInOverlay && a.pressAgainStops == b.pressAgainStops &&
-               a.previousPack == b.previousPack && a.nextPack == b.nextPack && a.normalize == b.normalize;
+               a.previousPack == b.previousPack && a.nextPack == b.nextPack && a.normalize == b.normalize &&
+               a.microphone == b.microphone && a.micWhileSong == b.micWhileSong;
     }
 };
 

@@ -142,6 +142,13 @@ constexpr const char kNormalizeOff[] = "\xb9\xd8";
 constexpr const char kNormalizeVoice[] = "\xd6\xbb\xd3\xc3\xd3\xda\xd3\xef\xd2\xf4\xca\xe4\xb3\xf6";
 constexpr const char kNormalizeBoth[] = "\xc8\xab\xb2\xbf";
 
+// The window menu's microphone: 麦克风 (无, every input device) and 唱歌时麦克风: 正常, 降低, 静音.
+constexpr const char kMicrophone[] = "\xc2\xf3\xbf\xcb\xb7\xe7";
+constexpr const char kMicWhileSong[] = "\xb3\xaa\xb8\xe8\xca\xb1\xc2\xf3\xbf\xcb\xb7\xe7";
+constexpr const char kMicNormal[] = "\xd5\xfd\xb3\xa3";
+constexpr const char kMicLower[] = "\xbd\xb5\xb5\xcd";
+constexpr const char kMicMute[] = "\xbe\xb2\xd2\xf4";
+
 // 上一个音乐包
 constexpr const char kPreviousPack[] =
     "\xc9\xcf\xd2\xbb\xb8\xf6\xd2\xf4\xc0\xd6\xb0\xfc";

@@ -14,6 +14,9 @@ constexpr char kVoiceId[] = "voiceId";
 constexpr char kVoiceVolume[] = "voiceVolume";
 constexpr char kPushToTalk[] = "pushToTalk";
 constexpr char kNormalize[] = "normalize";
+constexpr char kMicrophone[] = "microphone";
+constexpr char kMicrophoneId[] = "microphoneId";
+constexpr char kMicWhileSong[] = "micWhileSong";
 constexpr char kOverlay[] = "overlay";
 constexpr char kKeys[] = "keys";  // a section, and a key of [overlay]
 constexpr char kEscOnlyInOverlay[] = "escOnlyInOverlay";
@@ -52,6 +55,8 @@ model::Settings readSettings(platform::Platform& platform) {
     if (const auto volume = number(read(kVoiceVolume)); volume && *volume <= 100) settings.voiceVolume = *volume;
     settings.pushToTalk = keyCode(read(kPushToTalk));
     if (const auto normalize = number(read(kNormalize)); normalize && *normalize <= 2) settings.normalize = *normalize;
+    settings.microphone = {read(kMicrophoneId), read(kMicrophone)};
+    if (const auto mode = number(read(kMicWhileSong)); mode && *mode <= 2) settings.micWhileSong = *mode;
     settings.overlayKeys = platform.getProfileString(kOverlay, kKeys, kValueBuffer, path) == "1";
     settings.escOnlyInOverlay = platform.getProfileString(kKeys, kEscOnlyInOverlay, kValueBuffer, path) == "1";
     settings.pressAgainStops = platform.getProfileString(kKeys, kPressAgainStops, kValueBuffer, path) == "1";
@@ -73,6 +78,9 @@ void writeSettings(platform::Platform& platform, const model::Settings& before, 
     if (now.voiceVolume != before.voiceVolume) write(kVoiceVolume, std::to_string(now.voiceVolume));
     if (now.pushToTalk != before.pushToTalk) write(kPushToTalk, std::to_string(now.pushToTalk));
     if (now.normalize != before.normalize) write(kNormalize, std::to_string(now.normalize));
+    if (now.microphone.name != before.microphone.name) write(kMicrophone, now.microphone.name);
+    if (now.microphone.id != before.microphone.id) write(kMicrophoneId, now.microphone.id);
+    if (now.micWhileSong != before.micWhileSong) write(kMicWhileSong, std::to_string(now.micWhileSong));
     if (now.overlayKeys != before.overlayKeys) write(kKeys, now.overlayKeys ? "1" : "0", kOverlay);
     if (now.escOnlyInOverlay != before.escOnlyInOverlay)
         write(kEscOnlyInOverlay, now.escOnlyInOverlay ? "1" : "0", kKeys);

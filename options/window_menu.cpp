@@ -22,6 +22,8 @@ constexpr int kEscOnlyInOverlay = 900;
 constexpr int kPressAgainStops = 1000;
 constexpr int kRestartElevated = 1300;
 constexpr int kNormalize = 1400;  // plus the setting, 0 to 2
+constexpr int kSavedMicrophone = 1499, kNoMicrophone = 1500, kFirstMicrophone = 1501;
+constexpr int kMicWhileSong = 1600;  // plus the setting, 0 to 2
 constexpr int kVolumes[] = {100, 75, 50, 25};
 
 platform::MenuItem choice(std::string text, int command, bool checked) {
@@ -54,9 +56,12 @@ platform::MenuItem keyMenu(const char* title, int key, int first) {
 }  // namespace
 
 std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& settings,
-                                                  std::vector<platform::OutputDevice> devices, bool elevated) {
+                                                  std::vector<platform::OutputDevice> devices,
+                                                  std::vector<platform::OutputDevice> inputs, bool elevated) {
     if (devices.size() > kMaxDevices) devices.resize(kMaxDevices);
+    if (inputs.size() > kMaxDevices) inputs.resize(kMaxDevices);
     devices_ = std::move(devices);
+    inputs_ = std::move(inputs);
     std::vector<platform::MenuItem> menu;
     menu.push_back(deviceMenu(texts::kOutputDevice, texts::kDefaultDevice, kDefaultDevice, kSavedDevice, kFirstDevice,
                               settings.device, devices_));
@@ -71,6 +76,13 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
     for (int mode = 0; mode <= 2; ++mode)
         normalize.items.push_back(choice(normalizeTexts[mode], kNormalize + mode, settings.normalize == mode));
     menu.push_back(normalize);
+    menu.push_back(deviceMenu(texts::kMicrophone, texts::kNone, kNoMicrophone, kSavedMicrophone, kFirstMicrophone,
+                              settings.microphone, inputs_));
+    platform::MenuItem whileSong{texts::kMicWhileSong, 0, false, {}};
+    const char* whileSongTexts[] = {texts::kMicNormal, texts::kMicLower, texts::kMicMute};
+    for (int mode = 0; mode <= 2; ++mode)
+        whileSong.items.push_back(choice(whileSongTexts[mode], kMicWhileSong + mode, settings.micWhileSong == mode));
+    menu.push_back(whileSong);
     menu.push_back(keyMenu(texts::kPushToTalk, settings.pushToTalk, kPushToTalk));
     menu.push_back(choice(texts::kOverlayKeys, kOverlayKeys, settings.overlayKeys));
     menu.push_back(choice(texts::kEscOnlyInOverlay, kEscOnlyInOverlay, settings.escOnlyInOverlay));
@@ -84,11 +96,11 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
 WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& current) const {
     Choice result{Choice::NewSettings, current};
     model::Settings& s = result.settings;
-    const auto device = [&](int first) -> const platform::OutputDevice* {
+    const auto listed = [&](const std::vector<platform::OutputDevice>& list, int first) -> const platform::OutputDevice* {
         const int index = command - first;
-        return index >= 0 && index < static_cast<int>(devices_.size()) ? &devices_[static_cast<std::size_t>(index)]
-                                                                        : nullptr;
+        return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
     };
+    const auto device = [&](int first) { return listed(devices_, first); };
     if (command == kDefaultDevice) {
         s.device = {};
     } else if (const platform::OutputDevice* chosen = device(kFirstDevice)) {
@@ -111,6 +123,12 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         s.nextPack = 0;
     } else if (command == kNextPack + kSetKeyOffset) {
         result = {Choice::CaptureKey, current, KeySetting::NextPack};
+    } else if (command == kNoMicrophone) {
+        s.microphone = {};
+    } else if (const platform::OutputDevice* microphone = listed(inputs_, kFirstMicrophone)) {
+        s.microphone = {microphone->id, microphone->name};
+    } else if (command >= kMicWhileSong && command <= kMicWhileSong + 2) {
+        s.micWhileSong = command - kMicWhileSong;
     } else if (command >= kNormalize && command <= kNormalize + 2) {
         s.normalize = command - kNormalize;
     } else if (command == kRestartElevated) {

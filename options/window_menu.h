@@ -5,6 +5,8 @@
 //     语音输出 ▸   无, every device
 //     语音音量 ▸   100%, 75%, 50%, 25%
 //     音量均衡 ▸   关, 只用于语音输出, 全部
+//     麦克风 ▸     无, every input device
+//     唱歌时麦克风 ▸ 正常, 降低, 静音
 //     按住说话键 ▸ 无, the key's code when one is set, 设置…
 //     悬浮层显示按键
 //     仅在悬浮层使用 Esc
@@ -27,7 +29,7 @@ namespace options {
 class WindowMenu {
 public:
     std::vector<platform::MenuItem> items(const model::Settings& settings, std::vector<platform::OutputDevice> devices,
-                                          bool elevated);
+                                          std::vector<platform::OutputDevice> inputs, bool elevated);
 
     // The settings that hold a key, which 设置… sets from the next key pressed.
     enum class KeySetting { PushToTalk, PreviousPack, NextPack };
@@ -41,7 +43,7 @@ public:
     Choice choose(int command, const model::Settings& current) const;
 
 private:
-    std::vector<platform::OutputDevice> devices_;  // as listed when the menu last opened
+    std::vector<platform::OutputDevice> devices_, inputs_;  // as listed when the menu last opened
 };
 
 }  // namespace options

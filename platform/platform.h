@@ -256,6 +256,14 @@ public:
     // their files are now), one after another on a thread of low priority,
     // and keeps what it found beside the program for the next start.
     virtual void measureLoudness(const std::vector<std::string>& files) = 0;
+    // The input devices (microphones) the system lists now, as outputDevices.
+    virtual std::vector<OutputDevice> inputDevices() = 0;
+    // A microphone (none: nothing is captured, nothing costs) mixed into the
+    // voice output together with the songs, never into the user's own
+    // device; while a song plays it is mixed in as it is (0), 12 dB lower
+    // (1) or not at all (2). A microphone that goes is taken up again when
+    // it is back.
+    virtual void setMicrophone(const DeviceChoice& microphone, int whileSong) = 0;
     // A short cue on the user's device alone, never on the voice output;
     // a song that plays goes on under it.
     virtual void playCue() = 0;

@@ -107,6 +107,9 @@ public:
     bool followingForeground() const { return followingForeground_; }
     int cues() const { return cues_; }
     Normalize normalize() const { return normalize_; }
+    void setInputDevices(std::vector<OutputDevice> devices) { inputs_ = std::move(devices); }
+    const DeviceChoice& microphone() const { return microphone_; }
+    int micWhileSong() const { return micWhileSong_; }
     const std::vector<std::vector<std::string>>& loudnessRequests() const { return measured_; }
     // The window as the screen shows it (the program never reads it back).
     Image captureWindow();

@@ -142,6 +142,11 @@ public:
     void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
     void playCue() override { ++cues_; }
     void setNormalize(Normalize normalize) override { normalize_ = normalize; }
+    std::vector<OutputDevice> inputDevices() override { return inputs_; }
+    void setMicrophone(const DeviceChoice& microphone, int whileSong) override {
+        microphone_ = microphone;
+        micWhileSong_ = whileSong;
+    }
     void measureLoudness(const std::vector<std::string>& files) override { measured_.push_back(files); }
 
     struct Outputs {
@@ -267,6 +272,9 @@ protected:
     bool mp3Codec_ = true;
     int cues_ = 0;
     Normalize normalize_ = Normalize::Off;
+    std::vector<OutputDevice> inputs_ = {{"{0.0.1.00000000}.{mic}", "In: microphone", true}};
+    DeviceChoice microphone_;
+    int micWhileSong_ = 0;
     std::vector<std::vector<std::string>> measured_;  // each request, in order
 
 private:

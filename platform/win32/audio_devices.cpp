@@ -60,10 +60,10 @@ ComRef<IMMDeviceEnumerator> deviceEnumerator() {
     return enumerator;
 }
 
-std::vector<OutputDevice> listOutputDevices(IMMDeviceEnumerator* enumerator) {
+std::vector<OutputDevice> listOutputDevices(IMMDeviceEnumerator* enumerator, EDataFlow flow) {
     std::vector<OutputDevice> devices;
     ComRef<IMMDeviceCollection> collection;
-    if (!enumerator || FAILED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, collection.put())))
+    if (!enumerator || FAILED(enumerator->EnumAudioEndpoints(flow, DEVICE_STATE_ACTIVE, collection.put())))
         return devices;
     UINT count = 0;
     collection->GetCount(&count);
@@ -75,10 +75,10 @@ std::vector<OutputDevice> listOutputDevices(IMMDeviceEnumerator* enumerator) {
     return devices;
 }
 
-ComRef<IMMDevice> outputEndpoint(IMMDeviceEnumerator* enumerator, const std::string& id) {
+ComRef<IMMDevice> outputEndpoint(IMMDeviceEnumerator* enumerator, const std::string& id, EDataFlow flow) {
     ComRef<IMMDevice> device;
     if (!enumerator) return device;
-    const HRESULT result = id.empty() ? enumerator->GetDefaultAudioEndpoint(eRender, eConsole, device.put())
+    const HRESULT result = id.empty() ? enumerator->GetDefaultAudioEndpoint(flow, eConsole, device.put())
                                       : enumerator->GetDevice(wide(id).c_str(), device.put());
     if (FAILED(result)) {
         traceFailure(id.empty() ? "GetDefaultAudioEndpoint" : "GetDevice", static_cast<unsigned long>(result), id);

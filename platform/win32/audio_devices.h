@@ -17,11 +17,12 @@ namespace win32 {
 // The enumerator; null (and traced) when the system has none.
 ComRef<IMMDeviceEnumerator> deviceEnumerator();
 
-// Active output endpoints in the system's order; names in the ANSI code page.
-std::vector<OutputDevice> listOutputDevices(IMMDeviceEnumerator* enumerator);
+// Active output (or, eCapture, input) endpoints in the system's order; names
+// in the ANSI code page.
+std::vector<OutputDevice> listOutputDevices(IMMDeviceEnumerator* enumerator, EDataFlow flow = eRender);
 
-// The endpoint with that identifier, or (empty) the default output device.
-ComRef<IMMDevice> outputEndpoint(IMMDeviceEnumerator* enumerator, const std::string& id);
+// The endpoint with that identifier, or (empty) the default device of the flow.
+ComRef<IMMDevice> outputEndpoint(IMMDeviceEnumerator* enumerator, const std::string& id, EDataFlow flow = eRender);
 
 // Signals `changed` (an auto-reset event) on each change the system reports,
 // from the system's own threads, while it lives.

@@ -8,6 +8,7 @@
 #include "platform/pcm/loudness_meter.h"
 #include "platform/pcm/song_window.h"
 #include "platform/win32/acm_decoder.h"
+#include "platform/win32/mp3_player.h"
 #include "platform/win32/scoped.h"
 #include "platform/win32/trace.h"
 
@@ -16,6 +17,7 @@ namespace win32 {
 namespace {
 
 constexpr DWORD kIdleWait = 10000;  // the thread's longest sleep; it also ends on its event
+constexpr DWORD kSongWait = 50;     // how often it looks whether the song is over
 
 // A file's size and last write time, as the cache knows a file by them.
 struct FileStamp {
@@ -116,6 +118,8 @@ std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path,
     std::vector<std::int16_t> decoded, song;
     bool any = false;
     while (!window.over() && reader.next(frame)) {
+        // A song comes first: measuring waits until it is over.
+        while (songPlaying() && !stop) Sleep(kSongWait);
         if (stop) return std::nullopt;
         decoded.clear();
         song.clear();

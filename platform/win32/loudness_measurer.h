@@ -1,8 +1,8 @@
 #pragma once
 // Measures songs' loudness for 音量均衡 on a thread of its own at the lowest
-// priority, one song after another, decoding each with its own ACM stream:
-// the player's thread and its codec are never touched, so a press never
-// waits for a measurement. What it found is kept in the cache file beside
+// priority, one song after another, decoding each with its own ACM stream,
+// and only while no song plays: the player's thread and its codec are never
+// touched or kept waiting, so a press never waits for a measurement. What it found is kept in the cache file beside
 // the program and read back at the next start.
 #include <windows.h>
 

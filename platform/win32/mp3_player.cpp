@@ -19,6 +19,8 @@ namespace win32 {
 
 namespace {
 
+volatile LONG playing = 0;  // the player's thread plays a request
+
 LONGLONG now() {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
@@ -46,6 +48,8 @@ struct Mp3Player::Channel {
         int voicePercent = 100;
         Platform::Normalize normalize = Platform::Normalize::Off;
         const LoudnessMeasurer* loudness = nullptr;
+        DeviceChoice microphone;
+        int micWhileSong = 0;
         unsigned long version = 0;
     } outputs;
     std::vector<std::string> lostDevices;  // as the player's thread last saw them
@@ -282,6 +286,7 @@ DWORD WINAPI playerThread(void* parameter) {
             LeaveCriticalSection(&channel.lock);
             if (quit) break;
             if (chosen.version != outputsChosen) {
+                outputs.setMicrophone(chosen.microphone, static_cast<pcm::MicWhileSong>(chosen.micWhileSong));
                 outputs.choose(chosen.device, chosen.voice, chosen.voicePercent, chosen.normalize);
                 loudness = chosen.loudness;
                 outputsChosen = chosen.version;
@@ -293,6 +298,7 @@ DWORD WINAPI playerThread(void* parameter) {
             if (woke != WAIT_OBJECT_0) continue;
             outputs.hold();  // whatever played stops here
             if (request) {
+                InterlockedExchange(&playing, 1);
                 Playback playback(channel, generation, outputs, decoders, loudness);
                 Outcome outcome = playback.play(*request);
                 heard |= playback.heard();
@@ -311,6 +317,7 @@ DWORD WINAPI playerThread(void* parameter) {
             }
             // Once nothing more plays, nothing runs.
             outputs.rest();
+            InterlockedExchange(&playing, 0);
             if (heard) channel.nothingPlays();
             heard = false;
         }
@@ -320,6 +327,8 @@ DWORD WINAPI playerThread(void* parameter) {
 }
 
 }  // namespace
+
+bool songPlaying() { return playing != 0; }
 
 Mp3Player::Mp3Player() : channel_(new Channel) {
     // A small stack: the player's thread decodes a frame at a time.
@@ -373,6 +382,16 @@ void Mp3Player::setNormalize(Platform::Normalize normalize, const LoudnessMeasur
     EnterCriticalSection(&channel_->lock);
     channel_->outputs.normalize = normalize;
     channel_->outputs.loudness = measurer;
+    ++channel_->outputs.version;
+    LeaveCriticalSection(&channel_->lock);
+    SetEvent(channel_->outputsEvent.get());
+}
+
+void Mp3Player::setMicrophone(const DeviceChoice& microphone, int whileSong) {
+    if (!channel_) return;
+    EnterCriticalSection(&channel_->lock);
+    channel_->outputs.microphone = microphone;
+    channel_->outputs.micWhileSong = whileSong;
     ++channel_->outputs.version;
     LeaveCriticalSection(&channel_->lock);
     SetEvent(channel_->outputsEvent.get());

@@ -20,6 +20,11 @@
 namespace platform {
 namespace win32 {
 
+// Whether the process's player is playing a song now: work that can wait
+// (measuring loudness) waits, since Wine, unlike Windows, runs every thread at
+// the same priority.
+bool songPlaying();
+
 class Mp3Player {
 public:
     Mp3Player();
@@ -32,6 +37,9 @@ public:
     void stop() { play(0, {}); }
     // Where the next songs play (SoundOutputs::choose).
     void setOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent);
+    // A microphone mixed into the voice output (none: nothing captured), and
+    // what becomes of it while a song plays (0 as it is, 1 lower, 2 muted).
+    void setMicrophone(const DeviceChoice& microphone, int whileSong);
     // 音量均衡 from the next song on, with the loudness `measurer` knows.
     void setNormalize(Platform::Normalize normalize, const LoudnessMeasurer* measurer);
     // Identifiers of listed devices that failed the player and have not come back.

@@ -21,6 +21,11 @@ void SoundOutputs::choose(const DeviceChoice& device, const DeviceChoice& voice,
     refresh();
 }
 
+void SoundOutputs::setMicrophone(const DeviceChoice& microphone, pcm::MicWhileSong whileSong) {
+    microphone_ = microphone;
+    whileSong_ = whileSong;
+}
+
 void SoundOutputs::setSongGain(pcm::Gain gain) {
     mainGain_ = normalize_ == Platform::Normalize::Both ? gain : pcm::kUnity;
     voiceGain_ = pcm::times(normalize_ == Platform::Normalize::Off ? pcm::kUnity : gain, pcm::gainOfPercent(voicePercent_));
@@ -41,13 +46,15 @@ void SoundOutputs::refresh(bool systemChanged) {
     if (!onWanted || (systemChanged && mainWanted.empty())) openMain(mainWanted);
 
     voiceMissing_ = false;
-    if (voice_.empty()) {
+    const int voiceAt = voice_.empty() ? -1 : findDevice(devices, voice_);
+    voiceWanted_ = voiceAt >= 0 ? devices[static_cast<std::size_t>(voiceAt)].id : std::string();
+    // With a microphone the voice mixer keeps the voice output, all the time.
+    mixer_.choose(microphone_.empty() ? std::string() : voiceWanted_, microphone_, whileSong_);
+    if (voice_.empty() || !microphone_.empty()) {
         voiceOut_.close();
-        voiceWanted_.clear();
+        voiceMissing_ = !voice_.empty() && voiceWanted_.empty();
         return;
     }
-    const int voiceAt = findDevice(devices, voice_);
-    voiceWanted_ = voiceAt >= 0 ? devices[static_cast<std::size_t>(voiceAt)].id : std::string();
     if (voiceOut_.lost() && !voiceOut_.id().empty()) noteLost(voiceOut_.id(), true);
     if (voiceWanted_.empty()) {
         voiceOut_.close();
@@ -96,6 +103,7 @@ bool SoundOutputs::ready() {
 void SoundOutputs::hold() {
     main_.stop();
     voiceOut_.stop();
+    mixer_.cutSong();
     follower_.reset();
     voiceChunk_.clear();
 }
@@ -109,8 +117,9 @@ void SoundOutputs::start() {
 }
 
 void SoundOutputs::write(const std::int16_t* samples, std::uint32_t frames) {
-    const bool voice = voiceOut_.isOpen() && !voiceOut_.lost();
-    if (voice) follower_.observe(main_.queued(), voiceOut_.queued());
+    const bool mixing = mixer_.active();
+    const bool voice = mixing || (voiceOut_.isOpen() && !voiceOut_.lost());
+    if (voice) follower_.observe(main_.queued(), mixing ? mixer_.songQueued() : voiceOut_.queued());
     if (mainGain_ == pcm::kUnity) {
         main_.write(samples, frames);
     } else {
@@ -126,6 +135,10 @@ void SoundOutputs::write(const std::int16_t* samples, std::uint32_t frames) {
 }
 
 void SoundOutputs::writeVoice() {
+    if (!voiceChunk_.empty() && mixer_.active()) {
+        mixer_.song(voiceChunk_.data(), voiceChunk_.size() / 2);
+        voiceChunk_.clear();
+    }
     if (voiceChunk_.empty() || !voiceOut_.isOpen()) return;
     // A voice output with no room drops what it cannot take, never waits.
     const std::uint32_t room = voiceOut_.room();

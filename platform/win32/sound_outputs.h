@@ -20,6 +20,7 @@
 #include "platform/pcm/drift_follower.h"
 #include "platform/win32/audio_devices.h"
 #include "platform/win32/audio_endpoint.h"
+#include "platform/win32/voice_mixer.h"
 
 namespace platform {
 namespace win32 {
@@ -37,6 +38,9 @@ public:
     // starts now, which goes to the copies 音量均衡 names.
     bool normalizes() const { return normalize_ != Platform::Normalize::Off; }
     void setSongGain(pcm::Gain gain);
+    // A microphone (empty: none) mixed into the voice output, through the
+    // voice mixer; it takes effect with the next choose().
+    void setMicrophone(const DeviceChoice& microphone, pcm::MicWhileSong whileSong);
     // Opens again what is not open where it should be. With `systemChanged`
     // (the system reported a change) a stream on the default device is
     // opened afresh too, since the default may now be another device.
@@ -82,7 +86,10 @@ private:
     int voicePercent_ = 100;
     Platform::Normalize normalize_ = Platform::Normalize::Off;
     pcm::Gain mainGain_ = pcm::kUnity, voiceGain_ = pcm::kUnity;  // the song's, with the voice volume
-    AudioEndpoint main_, voiceOut_;
+    AudioEndpoint main_, voiceOut_;  // voiceOut_: while no microphone goes into the voice output
+    DeviceChoice microphone_;
+    pcm::MicWhileSong whileSong_ = pcm::MicWhileSong::Normal;
+    VoiceMixer mixer_;               // the voice output, while a microphone goes into it
     std::string mainWanted_;  // empty: the default
     std::string voiceWanted_;  // empty: no voice output
     bool voiceMissing_ = false;  // a voice output is chosen but not open

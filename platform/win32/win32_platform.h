@@ -123,6 +123,8 @@ public:
     void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
     void playCue() override;
     void setNormalize(Normalize normalize) override;
+    std::vector<OutputDevice> inputDevices() override;
+    void setMicrophone(const DeviceChoice& microphone, int whileSong) override;
     void measureLoudness(const std::vector<std::string>& files) override;
 
 private:

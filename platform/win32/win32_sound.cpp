@@ -31,6 +31,15 @@ void Win32Platform::setSoundOutputs(const DeviceChoice& device, const DeviceChoi
 
 void Win32Platform::playCue() { cue_.play(); }
 
+std::vector<OutputDevice> Win32Platform::inputDevices() {
+    const ScopedCom com;
+    return listOutputDevices(deviceEnumerator().get(), eCapture);
+}
+
+void Win32Platform::setMicrophone(const DeviceChoice& microphone, int whileSong) {
+    player_.setMicrophone(microphone, whileSong);
+}
+
 void Win32Platform::setNormalize(Normalize normalize) { player_.setNormalize(normalize, &loudness_); }
 
 void Win32Platform::measureLoudness(const std::vector<std::string>& files) { loudness_.request(files); }

@@ -114,6 +114,8 @@ enum class WindowMenuItem {
     VoiceOutput,
     VoiceVolume,
     Normalize,
+    Microphone,
+    MicWhileSong,
     PushToTalk,
     OverlayKeys,
     EscOnlyInOverlay,

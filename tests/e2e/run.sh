@@ -29,12 +29,12 @@ mkdir -p "$loudness_requests"
     while :; do
         for request in "$sound_requests"/*.request; do
             [ -e "$request" ] || continue
-            read -r what sink < "$request" || true
+            read -r what sink hertz seconds < "$request" || true
             if [ "$what" = running ]; then
                 { LC_ALL=C pactl list sink-inputs | grep -c 'Corked: no' || true; } > "${request%.request}.reply.tmp"
                 mv "${request%.request}.reply.tmp" "${request%.request}.reply"
             else
-                wine_env_sound "$what" "$sink" >/dev/null 2>&1 || true
+                wine_env_sound "$what" "$sink" "$hertz" "$seconds" >/dev/null 2>&1 || true
             fi
             rm -f "$request"
         done

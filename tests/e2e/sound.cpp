@@ -207,6 +207,35 @@ void changeSoundSystem(SoundChange change, const std::string& sink) {
     waitUntil([&] { return !fileExists(request); }, 5000);
 }
 
+double SoundCapture::level(int frequency, int from, int to) const {
+    constexpr long long kBytesPerMillisecond = kRate * 4 / 1000;
+    std::ifstream in(path_, std::ios::binary);
+    in.seekg(start_ + from * kBytesPerMillisecond - (start_ + from * kBytesPerMillisecond) % 4);
+    // In blocks of 50 ms, whose 20 Hz of width take a copy that is stretched
+    // a little (to follow another device's clock) as the same tone.
+    constexpr int kBlock = kRate / 20;
+    std::vector<double> block;
+    std::int16_t frame[2];
+    double sum = 0;
+    int blocks = 0;
+    for (long long i = 0; i < (to - from) * kRate / 1000 && in.read(reinterpret_cast<char*>(frame), sizeof frame); ++i) {
+        block.push_back(frame[0]);
+        if (static_cast<int>(block.size()) < kBlock) continue;
+        sum += 2 * std::sqrt(goertzel(block, frequency)) / kBlock;
+        ++blocks;
+        block.clear();
+    }
+    return blocks ? sum / blocks : 0;
+}
+
+void feedMicrophone(int hertz, int seconds) {
+    static int count = 0;
+    const std::string request = requestFromRunScript(
+        "sound-requests", "feed" + std::to_string(++count),
+        "feed mic " + std::to_string(hertz) + " " + std::to_string(seconds) + "\n");
+    waitUntil([&] { return !fileExists(request); }, 5000);
+}
+
 double SoundCapture::loudness(int from, int to) const {
     static int count = 0;
     constexpr long long kBytesPerMillisecond = kRate * 4 / 1000;

@@ -34,6 +34,10 @@ public:
     // milliseconds after the capture's start, by ffmpeg's EBU R128 meter;
     // NaN when it could not be measured.
     double loudness(int from, int to) const;
+    // The amplitude (of full scale 32768) of one frequency in what was heard
+    // from `from` to `to` milliseconds after the capture's start, whatever
+    // else sounds with it.
+    double level(int frequency, int from, int to) const;
     // Waits until at least `milliseconds` of the frequency have been heard.
     bool waitUntilHeard(int frequency, int milliseconds, unsigned long timeout = 5000) const;
 
@@ -55,6 +59,11 @@ std::string describe(const std::vector<ToneRun>& runs);
 // default. Returns once the change has been made.
 enum class SoundChange { Plug, Unplug, Default };
 void changeSoundSystem(SoundChange change, const std::string& sink);
+// A voice into the microphone: a tone of `hertz` for `seconds`, played into
+// the "mic" sink, whose monitor Wine lists as "Monitor of Microphone".
+void feedMicrophone(int hertz, int seconds);
+constexpr char kMicrophone[] = "Monitor of Microphone";
+
 // The streams that play on the sound system now (not paused); -1 when it does not answer.
 int runningStreams();
 

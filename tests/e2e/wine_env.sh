@@ -15,11 +15,13 @@ mkdir -p "$BUILD_DIR/wine"
 # recorded from its monitor, as raw samples (16 bits, two channels, 44.1 kHz)
 # that grow with the clock, into JUKEBOX_SOUND_FILE (the default sink,
 # "Speakers"), JUKEBOX_HEADSET_FILE ("Headset") and JUKEBOX_CABLE_FILE (a
-# virtual cable whose name is longer than waveOut's 31 characters).
+# virtual cable whose name is longer than waveOut's 31 characters) and
+# JUKEBOX_MIC_FILE ("Microphone": Wine hears its monitor, "Monitor of
+# Microphone", as a microphone, which wine_env_sound feed fills with a tone).
 # wine_env_sound plug|unplug SINK and wine_env_sound default SINK change it
 # while programs run.
 declare -A WINE_ENV_SINKS=([speakers]="Speakers" [headset]="Headset"
-                           [cable]="CABLE Input (VB-Audio Virtual Cable)")
+                           [cable]="CABLE Input (VB-Audio Virtual Cable)" [mic]="Microphone")
 wine_env_capture_sound() {
     export HOME="$BUILD_DIR/wine/home"
     mkdir -p "$HOME"
@@ -32,6 +34,7 @@ wine_env_capture_sound() {
     export JUKEBOX_SOUND_FILE="$BUILD_DIR/wine/speakers.raw"
     export JUKEBOX_HEADSET_FILE="$BUILD_DIR/wine/headset.raw"
     export JUKEBOX_CABLE_FILE="$BUILD_DIR/wine/cable.raw"
+    export JUKEBOX_MIC_FILE="$BUILD_DIR/wine/mic.raw"
     rm -f "$HOME/.asoundrc"
     echo "load-module module-native-protocol-unix socket=$pulse/native auth-anonymous=1" > "$pulse/server.pa"
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --disable-shm=yes \
@@ -39,7 +42,7 @@ wine_env_capture_sound() {
     echo $! > "$pulse/server.pid"
     for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     local sink
-    for sink in speakers headset cable; do
+    for sink in speakers headset cable mic; do
         rm -f "$BUILD_DIR/wine/$sink.raw"
         wine_env_sound plug "$sink"
     done
@@ -47,7 +50,8 @@ wine_env_capture_sound() {
 }
 
 # plug SINK: the sink comes (back) and its recording goes on; unplug SINK: it
-# goes, with the streams on it; default SINK: the server's default.
+# goes, with the streams on it; default SINK: the server's default; feed SINK
+# HERTZ SECONDS: a tone played into it, as a voice into a microphone.
 wine_env_sound() {
     local what=$1 sink=$2 pulse=$WINE_ENV_PULSE
     case "$what" in
@@ -67,6 +71,12 @@ wine_env_sound() {
         rm -f "$pulse/$sink.module" "$pulse/$sink.recorder"
         ;;
     default) pactl set-default-sink "$sink" ;;
+    feed)  # in place of a tone still being fed
+        [ -f "$pulse/feed-$sink.recorder" ] && kill "$(cat "$pulse/feed-$sink.recorder")" 2>/dev/null
+        sox -n -t raw -r 44100 -c 2 -b 16 -e signed-integer - synth "$4" sine "$3" vol 0.3 2>/dev/null |
+            pacat -d "$sink" --raw --format=s16le --rate=44100 --channels=2 --latency-msec=10 2>/dev/null &
+        echo $! > "$pulse/feed-$sink.recorder"
+        ;;
     esac
 }
 

@@ -311,3 +311,31 @@ TEST_F(Options, NormalizingMeasuresTheArmedSongsOnlyWhileItIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// 麦克风 lists the input devices; the microphone chosen and 唱歌时麦克风 go
+// to the player and into jukebox.ini; 无 captures nothing.
+TEST_F(Options, AMicrophoneIsChosenFromTheInputDevices) {
+    sim.setInputDevices({device("In: headset mic"), device("In: webcam")});
+    load();
+    EXPECT_TRUE(sim.microphone().empty());
+    EXPECT_EQ(checked(texts::kMicrophone), std::vector<std::string>{texts::kNone});
+    EXPECT_EQ(item({texts::kMicrophone, "Out: cable"}), nullptr);  // outputs are no microphones
+    choose({texts::kMicrophone, "In: webcam"});
+    choose({texts::kMicWhileSong, texts::kMicLower});
+    EXPECT_EQ(sim.microphone(), chosen("In: webcam"));
+    EXPECT_EQ(sim.micWhileSong(), 1);
+    EXPECT_EQ(checked(texts::kMicrophone), std::vector<std::string>{"In: webcam"});
+    EXPECT_EQ(checked(texts::kMicWhileSong), std::vector<std::string>{texts::kMicLower});
+    EXPECT_EQ(bytes("jukebox.ini"), "[sound]\r\nmicrophone=In: webcam\r\nmicrophoneId=" + device("In: webcam").id +
+                                        "\r\nmicWhileSong=1\r\n");
+    // Unplugged: kept, and shown as not connected.
+    sim.setInputDevices({device("In: headset mic")});
+    EXPECT_EQ(checked(texts::kMicrophone), std::vector<std::string>{std::string("In: webcam") + texts::kNotConnected});
+    choose({texts::kMicrophone, texts::kNone});
+    EXPECT_TRUE(sim.microphone().empty());
+    EXPECT_TRUE(options::readSettings(sim).microphone.empty());
+}
+
+}  // namespace

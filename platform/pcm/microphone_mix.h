@@ -1,0 +1,50 @@
+#pragma once
+// The microphone through the jukebox into the voice output: what the
+// microphone captured and the songs' voice copy, mixed into one stream for
+// the voice output, whose clock paces it. The microphone runs on a clock of
+// its own; what it captured waits in a short queue whose fill is held at its
+// set point by stretching the microphone's sound by at most ±0.5 % (never by
+// dropping or repeating any), so the delay stays flat over hours. While a
+// song plays the microphone is mixed in as chosen: as it is, 12 dB lower, or
+// not at all.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/pcm/drift_follower.h"
+#include "platform/pcm/gain.h"
+
+namespace pcm {
+
+enum class MicWhileSong { Normal, Lower, Mute };
+
+class MicrophoneMix {
+public:
+    // The captured sound waits this long (in frames) before it is mixed: room
+    // for the microphone's periods to come unevenly.
+    static constexpr std::size_t kMicrophoneSetPoint = 44100 * 5 / 1000;
+
+    void setWhileSong(MicWhileSong whileSong) { whileSong_ = whileSong; }
+    // What the microphone captured, interleaved stereo frames.
+    void captured(const std::int16_t* samples, std::size_t frames);
+    // The songs' voice copy, as the player makes it.
+    void song(const std::int16_t* samples, std::size_t frames);
+    void cutSong() { song_.clear(); }
+    std::size_t songQueued() const { return song_.size() / 2; }
+    // The next `frames` of the voice output: the microphone (stretched to
+    // hold its queue at the set point) and the song, mixed.
+    void mix(std::size_t frames, std::vector<std::int16_t>& out);
+    // Frames of the microphone's sound waiting now.
+    std::size_t microphoneQueued() const { return microphone_.size() / 2; }
+    // The microphone went or came back: its queue starts again from nothing.
+    void restartMicrophone();
+
+private:
+    DriftFollower follower_;
+    std::vector<std::int16_t> stretched_;
+    std::vector<std::int16_t> microphone_, song_;  // short: taken from the front in whole periods
+    MicWhileSong whileSong_ = MicWhileSong::Normal;
+    bool filling_ = true;  // the queue fills to its set point before it is drawn from
+};
+
+}  // namespace pcm

@@ -1,0 +1,239 @@
+#include "platform/win32/voice_mixer.h"
+
+#include "platform/pcm/device_format.h"
+#include "platform/win32/audio_devices.h"
+#include "platform/win32/audio_endpoint.h"
+#include "platform/win32/capture_endpoint.h"
+#include "platform/win32/com.h"
+#include "platform/win32/scoped.h"
+#include "platform/win32/trace.h"
+
+namespace platform {
+namespace win32 {
+namespace {
+
+constexpr DWORD kWaitLimit = 50;        // while it runs; the devices signal every 10 ms
+constexpr DWORD kIdleWait = 10000;      // while it has nothing to do
+constexpr DWORD kLookInterval = 1000;   // for a device that went
+// A running microphone delivers every 10 ms, silence included: one that
+// delivers nothing for this long has gone, whether the system says so or not.
+constexpr DWORD kSilentMicrophone = 1000;
+constexpr int kOutputRoomMilliseconds = 60;
+constexpr std::uint32_t kOutputAhead = pcm::kDeviceRate * VoiceMixer::kOutputAheadMilliseconds / 1000;
+
+}  // namespace
+
+struct VoiceMixer::Shared {
+    Shared() { InitializeCriticalSection(&lock); }
+    ~Shared() { DeleteCriticalSection(&lock); }
+    mutable CRITICAL_SECTION lock;
+    ScopedHandle wake{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
+    // Under the lock:
+    std::string voiceId;
+    DeviceChoice microphone;
+    pcm::MicWhileSong whileSong = pcm::MicWhileSong::Normal;
+    unsigned long version = 0;
+    std::vector<std::int16_t> song;  // handed over, not yet mixed
+    bool cut = false;
+    std::size_t songQueued = 0;
+    bool running = false;
+    bool quit = false;
+};
+
+namespace {
+
+using Shared = VoiceMixer::Shared;
+
+class Mixing {
+public:
+    explicit Mixing(Shared& shared) : shared_(shared), enumerator_(deviceEnumerator()) {}
+
+    // One turn: the choice, the microphone's sound, the song, the voice output. False to end.
+    DWORD turn() {
+        EnterCriticalSection(&shared_.lock);
+        const bool quit = shared_.quit;
+        const bool changed = shared_.version != version_;
+        version_ = shared_.version;
+        const std::string voiceId = shared_.voiceId;
+        const DeviceChoice microphone = shared_.microphone;
+        mix_.setWhileSong(shared_.whileSong);
+        if (shared_.cut) mix_.cutSong();
+        shared_.cut = false;
+        song_.swap(shared_.song);
+        shared_.song.clear();
+        LeaveCriticalSection(&shared_.lock);
+        if (quit) return 0;
+        if (changed) {
+            voiceId_ = voiceId;
+            microphone_ = microphone;
+            output_.close();
+            input_.close();
+            mix_.cutSong();
+            mix_.restartMicrophone();
+            lastLook_ = 0;
+        }
+        if (voiceId_.empty() || microphone_.empty()) {
+            publish();
+            return kIdleWait;
+        }
+        lookAgain();
+        mix_.song(song_.data(), song_.size() / pcm::kDeviceChannels);
+        captured_.clear();
+        input_.read(captured_);
+        const DWORD now = GetTickCount();
+        if (!captured_.empty()) {
+            mix_.captured(captured_.data(), captured_.size() / pcm::kDeviceChannels);
+            lastCapture_ = now;
+        }
+        if (input_.isOpen() && (input_.lost() || now - lastCapture_ > kSilentMicrophone)) {
+            input_.close();
+            mix_.restartMicrophone();
+        }
+        feedOutput();
+        publish();
+        return kWaitLimit;
+    }
+    HANDLE captured() const { return input_.isOpen() ? input_.captured() : nullptr; }
+    HANDLE played() const { return output_.isOpen() ? output_.periodPassed() : nullptr; }
+
+private:
+    // A device that is not open is looked for again, at most once a second.
+    void lookAgain() {
+        if ((output_.isOpen() && !output_.lost()) && input_.isOpen()) return;
+        const DWORD now = GetTickCount();
+        if (lastLook_ != 0 && now - lastLook_ < kLookInterval) return;
+        lastLook_ = now;
+        if (!output_.isOpen() || output_.lost()) output_.open(enumerator_.get(), voiceId_, kOutputRoomMilliseconds);
+        if (!input_.isOpen()) {
+            const std::vector<OutputDevice> inputs = listOutputDevices(enumerator_.get(), eCapture);
+            const int at = findDevice(inputs, microphone_);
+            if (at >= 0 && input_.open(enumerator_.get(), inputs[static_cast<std::size_t>(at)].id)) {
+                mix_.restartMicrophone();
+                lastCapture_ = GetTickCount();
+            }
+        }
+    }
+
+    // Keeps the voice output 15 ms ahead, with what the mix has.
+    void feedOutput() {
+        if (!output_.isOpen() || output_.lost()) {
+            mix_.cutSong();  // nowhere to go: the song's copy is not kept for later
+            return;
+        }
+        const std::uint32_t queued = output_.queued();
+        if (queued < kOutputAhead) {
+            out_.clear();
+            mix_.mix(kOutputAhead - queued, out_);
+            output_.write(out_.data(), static_cast<std::uint32_t>(out_.size() / pcm::kDeviceChannels));
+            output_.start();
+        }
+        if (output_.lost()) output_.close();
+    }
+
+    void publish() {
+        const std::size_t queued = (output_.isOpen() ? output_.queued() : 0) + mix_.songQueued();
+        EnterCriticalSection(&shared_.lock);
+        shared_.songQueued = queued;
+        LeaveCriticalSection(&shared_.lock);
+    }
+
+    Shared& shared_;
+    ComRef<IMMDeviceEnumerator> enumerator_;
+    unsigned long version_ = 0;
+    std::string voiceId_;
+    DeviceChoice microphone_;
+    AudioEndpoint output_;
+    CaptureEndpoint input_;
+    pcm::MicrophoneMix mix_;
+    std::vector<std::int16_t> song_, captured_, out_;
+    DWORD lastLook_ = 0;
+    DWORD lastCapture_ = 0;
+};
+
+DWORD WINAPI mixingThread(void* parameter) {
+    const std::shared_ptr<Shared> shared = *static_cast<std::shared_ptr<Shared>*>(parameter);
+    delete static_cast<std::shared_ptr<Shared>*>(parameter);
+    // The microphone is speech in a call: as urgent as the songs.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    const ScopedCom com;
+    Mixing mixing(*shared);
+    for (;;) {
+        const DWORD wait = mixing.turn();
+        if (wait == 0) break;
+        HANDLE events[3] = {shared->wake.get(), nullptr, nullptr};
+        DWORD count = 1;
+        if (HANDLE captured = mixing.captured()) events[count++] = captured;
+        if (HANDLE played = mixing.played()) events[count++] = played;
+        WaitForMultipleObjects(count, events, FALSE, wait);
+    }
+    return 0;
+}
+
+}  // namespace
+
+VoiceMixer::VoiceMixer() : shared_(std::make_shared<Shared>()) {}
+
+VoiceMixer::~VoiceMixer() {
+    EnterCriticalSection(&shared_->lock);
+    shared_->quit = true;
+    LeaveCriticalSection(&shared_->lock);
+    SetEvent(shared_->wake.get());
+}
+
+void VoiceMixer::choose(const std::string& voiceId, const DeviceChoice& microphone, pcm::MicWhileSong whileSong) {
+    EnterCriticalSection(&shared_->lock);
+    const bool same = shared_->voiceId == voiceId && shared_->microphone == microphone;
+    shared_->whileSong = whileSong;
+    if (!same) {
+        shared_->voiceId = voiceId;
+        shared_->microphone = microphone;
+        ++shared_->version;
+    }
+    const bool start = !shared_->running && !voiceId.empty() && !microphone.empty();
+    shared_->running |= start;
+    LeaveCriticalSection(&shared_->lock);
+    SetEvent(shared_->wake.get());
+    if (!start) return;
+    auto* handed = new std::shared_ptr<Shared>(shared_);
+    constexpr SIZE_T kStackReservation = 256 * 1024;
+    const ScopedHandle thread(
+        CreateThread(nullptr, kStackReservation, &mixingThread, handed, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!traced(static_cast<bool>(thread), "CreateThread", "voice mixer")) {
+        delete handed;
+        EnterCriticalSection(&shared_->lock);
+        shared_->running = false;
+        LeaveCriticalSection(&shared_->lock);
+    }
+}
+
+bool VoiceMixer::active() const {
+    EnterCriticalSection(&shared_->lock);
+    const bool active = shared_->running && !shared_->voiceId.empty() && !shared_->microphone.empty();
+    LeaveCriticalSection(&shared_->lock);
+    return active;
+}
+
+void VoiceMixer::song(const std::int16_t* samples, std::size_t frames) {
+    EnterCriticalSection(&shared_->lock);
+    shared_->song.insert(shared_->song.end(), samples, samples + frames * pcm::kDeviceChannels);
+    shared_->songQueued += frames;
+    LeaveCriticalSection(&shared_->lock);
+}
+
+void VoiceMixer::cutSong() {
+    EnterCriticalSection(&shared_->lock);
+    shared_->song.clear();
+    shared_->cut = true;
+    shared_->songQueued = 0;
+    LeaveCriticalSection(&shared_->lock);
+}
+
+std::size_t VoiceMixer::songQueued() const {
+    EnterCriticalSection(&shared_->lock);
+    const std::size_t queued = shared_->songQueued;
+    LeaveCriticalSection(&shared_->lock);
+    return queued;
+}
+
+}  // namespace win32
+}  // namespace platform

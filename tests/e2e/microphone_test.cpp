@@ -1,0 +1,95 @@
+// The microphone through the jukebox into the voice output, on the real
+// program: a tone fed into the "Microphone" sink (Wine hears its monitor as a
+// microphone) arrives in the cable mixed with the songs, never on the user's
+// own device, lowered or muted while a song plays as chosen, and comes back
+// after the microphone was pulled out and plugged in again.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/driver.h"
+#include "tests/e2e/songs.h"
+#include "tests/e2e/sound.h"
+#include "tests/e2e/test_folder.h"
+
+namespace {
+
+constexpr int kVoice = 500;   // the tone fed into the microphone
+constexpr int kSong = 1000;   // long3s.mp3, three seconds on F5
+
+std::string jukeboxIni(int whileSong) {
+    return "[sound]\r\nvoice=" + std::string(e2e::kCable) + "\r\nvoiceId=" + e2e::deviceId(e2e::kCable) +
+           "\r\nmicrophone=" + e2e::kMicrophone + "\r\nmicWhileSong=" + std::to_string(whileSong) + "\r\n";
+}
+
+std::unique_ptr<e2e::Player> startPlayer(int whileSong) {
+    const std::string folder = e2e::testFolder();
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "long3s.mp3"}));
+    e2e::writeFile(folder + "jukebox.ini", jukeboxIni(whileSong));
+    auto player = std::make_unique<e2e::Player>(folder);
+    e2e::bringDesktopToFront();
+    return player;
+}
+
+TEST(Microphone, ArrivesInTheCableSoonNeverOnTheUsersDeviceAndMixesWithTheSong) {
+    auto player = startPlayer(0);
+    Sleep(500);
+    e2e::SoundCapture microphone("JUKEBOX_MIC_FILE"), cable("JUKEBOX_CABLE_FILE"), speakers;
+    e2e::feedMicrophone(kVoice, 8);
+    ASSERT_TRUE(cable.waitUntilHeard(kVoice, 500, 5000)) << e2e::describe(cable.runs());
+    // The delay from the microphone to the cable, both recorded from the same moment.
+    const int delay = cable.onset(kVoice) - microphone.onset(kVoice);
+    EXPECT_GE(delay, 0);
+    EXPECT_LE(delay, 60) << "the microphone's own 20 ms, 5 ms waiting, 15 ms ahead in the voice output";
+    std::printf("microphone to cable: %d ms\n", delay);
+    e2e::pressKey(VK_F5);
+    Sleep(3500);
+    const int songAt = cable.onset(kSong);
+    ASSERT_GT(songAt, 0) << e2e::describe(cable.runs());
+    const double voiceAlone = cable.level(kVoice, songAt - 400, songAt - 100);
+    EXPECT_GT(voiceAlone, 3000);
+    EXPECT_NEAR(cable.level(kVoice, songAt + 300, songAt + 2500), voiceAlone, voiceAlone * 0.2);  // mixed, as it is
+    EXPECT_GT(cable.level(kSong, songAt + 300, songAt + 2500), 8000) << e2e::describe(cable.runs());
+    EXPECT_EQ(speakers.heard(kVoice), 0) << e2e::describe(speakers.runs());  // no echo path
+    EXPECT_GT(speakers.heard(kSong), 2500);
+}
+
+TEST(Microphone, WhileASongPlaysItIsLoweredOrMutedAsChosen) {
+    struct Case {
+        int whileSong;
+        double ratio;  // of the voice's level while the song plays to its level alone
+    } cases[] = {{1, 0.25}, {2, 0.0}};
+    for (const Case& c : cases) {
+        auto player = startPlayer(c.whileSong);
+        Sleep(500);
+        e2e::SoundCapture cable("JUKEBOX_CABLE_FILE");
+        e2e::feedMicrophone(kVoice, 7);
+        ASSERT_TRUE(cable.waitUntilHeard(kVoice, 500, 5000)) << e2e::describe(cable.runs());
+        e2e::pressKey(VK_F5);
+        Sleep(4000);
+        const int songAt = cable.onset(kSong);
+        ASSERT_GT(songAt, 0);
+        const double alone = cable.level(kVoice, songAt - 400, songAt - 100);
+        const double during = cable.level(kVoice, songAt + 300, songAt + 2500);
+        EXPECT_NEAR(during / alone, c.ratio, 0.06) << c.whileSong;
+        // After the song, the voice as it is again.
+        EXPECT_NEAR(cable.level(kVoice, songAt + 3300, songAt + 3900), alone, alone * 0.2) << c.whileSong;
+    }
+}
+
+TEST(Microphone, PulledOutTheSongsGoOnAndPluggedInItIsTakenUpAgain) {
+    auto player = startPlayer(0);
+    Sleep(500);
+    e2e::changeSoundSystem(e2e::SoundChange::Unplug, "mic");
+    Sleep(1500);
+    {
+        e2e::SoundCapture cable("JUKEBOX_CABLE_FILE");
+        e2e::pressKey(VK_F5);
+        EXPECT_TRUE(cable.waitUntilHeard(kSong, 1500, 5000)) << e2e::describe(cable.runs());
+    }
+    e2e::changeSoundSystem(e2e::SoundChange::Plug, "mic");
+    Sleep(2500);  // looked for once a second
+    e2e::SoundCapture cable("JUKEBOX_CABLE_FILE");
+    e2e::feedMicrophone(kVoice, 4);
+    EXPECT_TRUE(cable.waitUntilHeard(kVoice, 1000, 6000)) << e2e::describe(cable.runs());
+}
+
+}  // namespace
