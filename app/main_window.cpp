@@ -5,6 +5,7 @@
 #include "hotkeys/key_capture.h"
 #include "model/texts.h"
 #include "options/settings_store.h"
+#include "options/voice_check_report.h"
 #include "packs/pack_loading.h"
 #include "packs/pack_saving.h"
 #include "packs/song_choice.h"
@@ -93,6 +94,12 @@ void MainWindow::menuChosen(int command) {
         showTitle();
     }
     if (choice.kind == options::WindowMenu::Choice::RestartElevated) handleRestart(restart::restartElevated(platform_));
+    if (choice.kind == options::WindowMenu::Choice::CheckVoice) {
+        if (settings_.voice.empty())
+            platform_.messageBox(texts::kChooseVoiceFirst, texts::kCheckVoice);
+        else
+            platform_.checkVoice(settings_.voice, settings_.microphone);
+    }
 }
 
 void MainWindow::soundStarted(unsigned long ticket) {
@@ -106,6 +113,10 @@ void MainWindow::soundStopped() {
     playingRow_ = 0;
     pushToTalk_.release(platform_);
     overlay_.markPlaying(platform_, slots_, 0);
+}
+
+void MainWindow::voiceChecked(const platform::VoiceCheck& result) {
+    platform_.messageBox(options::voiceCheckReport(result, settings_), texts::kCheckVoice);
 }
 
 void MainWindow::timerElapsed(int timer) { overlay_.timerElapsed(platform_, slots_, timer); }

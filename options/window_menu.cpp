@@ -24,6 +24,7 @@ constexpr int kRestartElevated = 1300;
 constexpr int kNormalize = 1400;  // plus the setting, 0 to 2
 constexpr int kSavedMicrophone = 1499, kNoMicrophone = 1500, kFirstMicrophone = 1501;
 constexpr int kMicWhileSong = 1600;  // plus the setting, 0 to 2
+constexpr int kCheckVoice = 1700;
 constexpr int kVolumes[] = {100, 75, 50, 25};
 
 platform::MenuItem choice(std::string text, int command, bool checked) {
@@ -83,6 +84,7 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
     for (int mode = 0; mode <= 2; ++mode)
         whileSong.items.push_back(choice(whileSongTexts[mode], kMicWhileSong + mode, settings.micWhileSong == mode));
     menu.push_back(whileSong);
+    menu.push_back(choice(texts::kCheckVoice, kCheckVoice, false));
     menu.push_back(keyMenu(texts::kPushToTalk, settings.pushToTalk, kPushToTalk));
     menu.push_back(choice(texts::kOverlayKeys, kOverlayKeys, settings.overlayKeys));
     menu.push_back(choice(texts::kEscOnlyInOverlay, kEscOnlyInOverlay, settings.escOnlyInOverlay));
@@ -131,6 +133,8 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         s.micWhileSong = command - kMicWhileSong;
     } else if (command >= kNormalize && command <= kNormalize + 2) {
         s.normalize = command - kNormalize;
+    } else if (command == kCheckVoice) {
+        result.kind = Choice::CheckVoice;
     } else if (command == kRestartElevated) {
         result.kind = Choice::RestartElevated;
     } else if (command == kOverlayKeys) {

@@ -7,6 +7,7 @@
 //     音量均衡 ▸   关, 只用于语音输出, 全部
 //     麦克风 ▸     无, every input device
 //     唱歌时麦克风 ▸ 正常, 降低, 静音
+//     测试语音
 //     按住说话键 ▸ 无, the key's code when one is set, 设置…
 //     悬浮层显示按键
 //     仅在悬浮层使用 Esc
@@ -36,7 +37,7 @@ public:
 
     // What a chosen command of the last menu asks for.
     struct Choice {
-        enum Kind { Nothing, NewSettings, CaptureKey, RestartElevated } kind = Nothing;
+        enum Kind { Nothing, NewSettings, CaptureKey, RestartElevated, CheckVoice } kind = Nothing;
         model::Settings settings;
         KeySetting key = KeySetting::PushToTalk;  // of CaptureKey
     };

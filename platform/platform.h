@@ -43,6 +43,13 @@ struct Foreground {
     bool exclusiveFullScreen = false;  // a game that owns the screen: no other window shows over it
 };
 
+// What 测试语音 found: the input device on which a tone played into the voice
+// output arrived (empty: none), and whether the microphone heard it too.
+struct VoiceCheck {
+    std::string arrivedOn;
+    bool microphoneHeard = false;
+};
+
 // Events of the window and its controls, each raised on the GUI thread inside
 // the dispatch of the message that caused it.
 class WindowEvents {
@@ -65,6 +72,8 @@ public:
     // not play, and nothing followed).
     virtual void soundStarted(unsigned long ticket) = 0;
     virtual void soundStopped() = 0;
+    // The voice check asked for with checkVoice is done.
+    virtual void voiceChecked(const VoiceCheck& result) = 0;
     // A timer set with setTimer has run out.
     virtual void timerElapsed(int timer) = 0;
     // Another window has the focus, while the foreground is followed.
@@ -264,6 +273,11 @@ public:
     // (1) or not at all (2). A microphone that goes is taken up again when
     // it is back.
     virtual void setMicrophone(const DeviceChoice& microphone, int whileSong) = 0;
+    // 测试语音: plays a short tone into the voice output alone (never on the
+    // user's device) while listening on every input device, and raises
+    // voiceChecked within 2 seconds. `microphone` (may be empty) is the one
+    // whose hearing the tone means an echo path.
+    virtual void checkVoice(const DeviceChoice& voice, const DeviceChoice& microphone) = 0;
     // A short cue on the user's device alone, never on the voice output;
     // a song that plays goes on under it.
     virtual void playCue() = 0;

@@ -106,6 +106,11 @@ public:
     const std::string& title() const { return title_; }
     bool followingForeground() const { return followingForeground_; }
     int cues() const { return cues_; }
+    const std::vector<std::pair<DeviceChoice, DeviceChoice>>& voiceChecks() const { return voiceChecks_; }
+    // The voice check asked for is done, with what it found.
+    void finishVoiceCheck(const VoiceCheck& result) {
+        if (events_) events_->voiceChecked(result);
+    }
     Normalize normalize() const { return normalize_; }
     void setInputDevices(std::vector<OutputDevice> devices) { inputs_ = std::move(devices); }
     const DeviceChoice& microphone() const { return microphone_; }

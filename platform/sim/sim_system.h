@@ -141,6 +141,9 @@ public:
     std::vector<OutputDevice> outputDevices() override { return devices_; }
     void setSoundOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) override;
     void playCue() override { ++cues_; }
+    void checkVoice(const DeviceChoice& voice, const DeviceChoice& microphone) override {
+        voiceChecks_.push_back({voice, microphone});
+    }
     void setNormalize(Normalize normalize) override { normalize_ = normalize; }
     std::vector<OutputDevice> inputDevices() override { return inputs_; }
     void setMicrophone(const DeviceChoice& microphone, int whileSong) override {
@@ -271,6 +274,7 @@ protected:
     Outputs outputs_;
     bool mp3Codec_ = true;
     int cues_ = 0;
+    std::vector<std::pair<DeviceChoice, DeviceChoice>> voiceChecks_;  // voice output, microphone
     Normalize normalize_ = Normalize::Off;
     std::vector<OutputDevice> inputs_ = {{"{0.0.1.00000000}.{mic}", "In: microphone", true}};
     DeviceChoice microphone_;

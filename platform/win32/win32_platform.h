@@ -125,6 +125,7 @@ public:
     void setNormalize(Normalize normalize) override;
     std::vector<OutputDevice> inputDevices() override;
     void setMicrophone(const DeviceChoice& microphone, int whileSong) override;
+    void checkVoice(const DeviceChoice& voice, const DeviceChoice& microphone) override;
     void measureLoudness(const std::vector<std::string>& files) override;
 
 private:
@@ -132,6 +133,7 @@ private:
     static LRESULT CALLBACK hookProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK labelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static Win32Platform* single;  // the program has one platform and one window
+    static constexpr UINT kVoiceChecked = WM_APP + 4;  // posted by the voice check's thread
 
     LRESULT handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The form's places and sizes are for 96 DPI: every one the window takes

@@ -4,6 +4,7 @@
 #include "platform/pcm/device_format.h"
 #include "platform/win32/acm_decoder.h"
 #include "platform/win32/audio_devices.h"
+#include "platform/win32/voice_check.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
@@ -38,6 +39,10 @@ std::vector<OutputDevice> Win32Platform::inputDevices() {
 
 void Win32Platform::setMicrophone(const DeviceChoice& microphone, int whileSong) {
     player_.setMicrophone(microphone, whileSong);
+}
+
+void Win32Platform::checkVoice(const DeviceChoice& voice, const DeviceChoice& microphone) {
+    startVoiceCheck(voice, microphone, main_, kVoiceChecked);
 }
 
 void Win32Platform::setNormalize(Normalize normalize) { player_.setNormalize(normalize, &loudness_); }

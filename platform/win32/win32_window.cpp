@@ -1,5 +1,6 @@
 // The main window itself: its class, its creation from the form, its
 // procedure, and the settings the overlay changes.
+#include <memory>
 #include <utility>
 
 #include "platform/coordinates.h"
@@ -172,6 +173,11 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
         case kSoundStopped:
             if (events_) events_->soundStopped();
             return 0;
+        case kVoiceChecked: {
+            const std::unique_ptr<VoiceCheck> result(reinterpret_cast<VoiceCheck*>(lParam));
+            if (events_ && result) events_->voiceChecked(*result);
+            return 0;
+        }
         case WM_INITMENUPOPUP:
             if (HIWORD(lParam)) buildWindowMenu(reinterpret_cast<HMENU>(wParam));  // the system menu
             break;

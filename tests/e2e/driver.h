@@ -116,6 +116,7 @@ enum class WindowMenuItem {
     Normalize,
     Microphone,
     MicWhileSong,
+    CheckVoice,
     PushToTalk,
     OverlayKeys,
     EscOnlyInOverlay,

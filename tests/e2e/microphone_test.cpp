@@ -92,4 +92,38 @@ TEST(Microphone, PulledOutTheSongsGoOnAndPluggedInItIsTakenUpAgain) {
     EXPECT_TRUE(cable.waitUntilHeard(kVoice, 1000, 6000)) << e2e::describe(cable.runs());
 }
 
+// 测试语音 with the voice output on the cable: the tone arrives on the
+// cable's other end, which the message names, and the user hears nothing.
+TEST(CheckVoice, FindsTheCablesOtherEndAndPlaysNothingOnTheUsersDevice) {
+    const std::string folder = e2e::testFolder();
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "long3s.mp3"}));
+    e2e::writeFile(folder + "jukebox.ini", "[sound]\r\nvoice=" + std::string(e2e::kCable) + "\r\nvoiceId=" +
+                                               e2e::deviceId(e2e::kCable) + "\r\npushToTalk=120\r\n");
+    e2e::Player player(folder);
+    e2e::SoundCapture speakers, cable("JUKEBOX_CABLE_FILE");
+    const DWORD asked = GetTickCount();
+    e2e::chooseFromWindowMenu(e2e::WindowMenuItem::CheckVoice);
+    const std::string message = e2e::messageBoxText(player.processId(), 5000);
+    const DWORD took = GetTickCount() - asked;
+    EXPECT_NE(message.find(e2e::cp936("测试音从语音输出传到了这个输入设备：") + "\r\nMonitor of " + e2e::kCable),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find(e2e::cp936("按住说话键：F9")), std::string::npos) << message;
+    EXPECT_LT(took, 2000u + 1000u) << "the check, and the menu's own second";
+    e2e::closeMessageBox(player.processId());
+    EXPECT_GT(cable.level(1750, 0, static_cast<int>(took)), 1000);
+    EXPECT_LT(speakers.level(1750, 0, static_cast<int>(took)), 100);
+}
+
+// Without a voice output there is nothing to test: the message says what to choose first.
+TEST(CheckVoice, WithoutAVoiceOutputSaysToChooseOne) {
+    const std::string folder = e2e::testFolder();
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "long3s.mp3"}));
+    e2e::Player player(folder);
+    e2e::chooseFromWindowMenu(e2e::WindowMenuItem::CheckVoice);
+    EXPECT_NE(e2e::messageBoxText(player.processId(), 5000).find(e2e::cp936("请先在窗口菜单的“语音输出”里选")),
+              std::string::npos);
+    e2e::closeMessageBox(player.processId());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "model/texts.h"
 #include "options/settings_store.h"
+#include "options/voice_check_report.h"
 #include "platform/output_devices.h"
 #include "menu_fixture.h"
 
@@ -336,6 +337,55 @@ TEST_F(Options, AMicrophoneIsChosenFromTheInputDevices) {
     choose({texts::kMicrophone, texts::kNone});
     EXPECT_TRUE(sim.microphone().empty());
     EXPECT_TRUE(options::readSettings(sim).microphone.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// 测试语音's message: where the tone arrived (or that it arrived nowhere), an
+// echo path only when a microphone is chosen, and the push-to-talk key.
+TEST(VoiceCheckReport, SaysWhereTheToneArrivedAboutTheEchoAndThePushToTalkKey) {
+    struct Case {
+        platform::VoiceCheck result;
+        bool microphone;
+        int pushToTalk;
+        std::vector<std::string> says, never;
+    } cases[] = {
+        {{"Monitor of CABLE Input", false}, false, 0,
+         {std::string(texts::kToneArrived) + "\r\nMonitor of CABLE Input\r\n" + texts::kChooseItInVoiceApp,
+          texts::kNoPushToTalk},
+         {texts::kEchoPath, texts::kNoEchoPath, texts::kToneLost}},
+        {{"", false}, true, 120, {texts::kToneLost, texts::kNoEchoPath, std::string(texts::kPushToTalkIs) + "F9"},
+         {texts::kToneArrived, texts::kEchoPath}},
+        {{"CABLE Output", true}, true, 96, {texts::kEchoPath, std::string(texts::kPushToTalkIs) + texts::kKeypad + "0"},
+         {texts::kNoEchoPath, texts::kNoPushToTalk}},
+    };
+    for (const Case& c : cases) {
+        model::Settings settings;
+        if (c.microphone) settings.microphone = chosen("In: headset mic");
+        settings.pushToTalk = c.pushToTalk;
+        const std::string report = options::voiceCheckReport(c.result, settings);
+        for (const std::string& text : c.says) EXPECT_NE(report.find(text), std::string::npos) << report;
+        for (const std::string& text : c.never) EXPECT_EQ(report.find(text), std::string::npos) << report;
+    }
+}
+
+// From the menu: without a voice output it asks for one first; with one it
+// checks that output against the chosen microphone and tells what it found.
+TEST_F(Options, CheckVoiceTestsTheVoiceOutputChosenAndTellsWhatItFound) {
+    load();
+    choose({texts::kCheckVoice});
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kChooseVoiceFirst);
+    EXPECT_TRUE(sim.voiceChecks().empty());
+    choose({texts::kVoiceOutput, "Out: cable"});
+    choose({texts::kCheckVoice});
+    ASSERT_EQ(sim.voiceChecks().size(), 1u);
+    EXPECT_EQ(sim.voiceChecks()[0].first, chosen("Out: cable"));
+    sim.finishVoiceCheck({"In: cable output", false});
+    ASSERT_EQ(sim.messageBoxes().size(), 2u);
+    EXPECT_EQ(sim.messageBoxes()[1].text, options::voiceCheckReport({"In: cable output", false}, options::readSettings(sim)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/pcm/song_window.h"
 #include "platform/pcm/gain.h"
 #include "platform/pcm/normalization.h"
+#include "platform/pcm/tone_level.h"
 
 namespace {
 
@@ -156,6 +157,20 @@ TEST(Normalization, TowardTheTargetWithinThePeakCeilingAndTheMostBoost) {
         EXPECT_NEAR(pcm::normalizationDecibels(c.measured), c.decibels, 0.001)
             << (c.measured ? c.measured->lufs : 0) << " LUFS, peak " << (c.measured ? c.measured->peak : 0);
     }
+}
+
+// 测试语音's tone is found at its level, in a recording where it is mixed
+// with another and starts late, and not where it is absent.
+TEST(ToneLevel, FindsTheToneWhateverElseSoundsAndNotWhereItIsNot) {
+    const Samples tone = pcm::toneSamples(1750, 700);
+    const Samples other = pcm::toneSamples(1000, 1400);
+    Samples mixed(other);
+    for (std::size_t i = 0; i < tone.size(); ++i) mixed[i + 2 * 20000] = static_cast<std::int16_t>(mixed[i + 2 * 20000] + tone[i]);
+    EXPECT_NEAR(pcm::toneLevel(tone, 1750), 8192, 200);
+    EXPECT_NEAR(pcm::toneLevel(mixed, 1750), 8192, 300);
+    EXPECT_LT(pcm::toneLevel(other, 1750), 100);
+    EXPECT_EQ(pcm::toneLevel(Samples(2 * 44100, 0), 1750), 0);
+    EXPECT_EQ(pcm::toneLevel(Samples(100, 5000), 1750), 0);  // shorter than one block
 }
 
 // The cue: each note at its pitch (counted by rising zero crossings), both
