@@ -4,6 +4,7 @@
 #include "hotkeys/dispatch.h"
 #include "hotkeys/key_capture.h"
 #include "model/texts.h"
+#include "options/key_rules.h"
 #include "options/settings_store.h"
 #include "options/voice_check_report.h"
 #include "packs/pack_loading.h"
@@ -22,12 +23,28 @@ void MainWindow::initMainWindow() {
     // Without a codec every key is silent: say once what to install.
     if (!platform_.canDecodeMp3()) platform_.messageBox(texts::kNoMp3Codec, texts::kInfoCaption);
     settings_ = options::readSettings(platform_);
+    // One device as both outputs would partly cancel itself: no voice output, and say so.
+    if (platform::sameDevice(settings_.device, settings_.voice)) {
+        settings_.voice = {};
+        platform_.messageBox(texts::kSameDeviceTwice, texts::kInfoCaption);
+    }
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
     platform_.setNormalize(static_cast<platform::Platform::Normalize>(settings_.normalize));
     platform_.setMicrophone(settings_.microphone, settings_.micWhileSong);
     holdEscAsSettingsSay();
     packs::loadPackList(platform_, slots_);
+    refuseUnfitKeys();
     toggleHotkeys();
+}
+
+void MainWindow::refuseUnfitKeys() {
+    // What an older version (or a hand) put in jukebox.ini is read as none, for this session.
+    for (int* key : {&settings_.previousPack, &settings_.nextPack})
+        if (*key && !options::keyAllowed(*key, {})) *key = 0;
+    if (settings_.pushToTalk && !options::keyAllowed(settings_.pushToTalk, hotkeys::rowKeys(platform_, slots_))) {
+        settings_.pushToTalk = 0;
+        platform_.messageBox(texts::kPushToTalkRefused, texts::kInfoCaption);
+    }
 }
 
 void MainWindow::clicked(platform::ControlId control) {
@@ -45,13 +62,17 @@ void MainWindow::clicked(platform::ControlId control) {
     }
 }
 
-bool MainWindow::keyDown(platform::ControlId control, int keyCode, int /*modifiers*/) {
+bool MainWindow::keyDown(platform::ControlId control, int keyCode, int modifiers, int virtualKey) {
     if (keySetting_.awaiting()) {
-        applySettings(keySetting_.take(keyCode, settings_));
+        const options::KeySettingCapture::Outcome outcome =
+            keySetting_.take(virtualKey, modifiers, settings_, hotkeys::rowKeys(platform_, slots_));
+        if (outcome.kind == options::KeySettingCapture::Outcome::PassOn) return true;
+        if (outcome.kind == options::KeySettingCapture::Outcome::Set) applySettings(outcome.settings);
         showTitle();
-        return false;  // the key set a key setting and does nothing else
+        return false;  // the key was for the key setting, and does nothing else
     }
-    if (control == model::kStartButton && hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode))
+    if (control == model::kStartButton &&
+        hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode, settings_.pushToTalk))
         afterArming();
     if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keeper_, keyCode);
     if (const int row = model::rowOfKeyBox(control)) {
@@ -75,6 +96,12 @@ void MainWindow::feedback(platform::ControlId control, int first, int /*second*/
         switchPack(step);
         return;
     }
+    // Esc, while a key is awaited, cancels the wait; the program stays.
+    if (keySetting_.awaiting() && first != 0 && first == slots_.escHotkeyId) {
+        keySetting_.cancel();
+        showTitle();
+        return;
+    }
     const hotkeys::Dispatched dispatched =
         hotkeys::dispatchHotkey(platform_, slots_, first, settings_.pressAgainStops ? playingRow_ : 0);
     if (dispatched.kind == hotkeys::Dispatched::Song) lastPlay_ = {dispatched.ticket, dispatched.row};
@@ -87,8 +114,14 @@ std::vector<platform::MenuItem> MainWindow::windowMenu() {
 }
 
 void MainWindow::menuChosen(int command) {
+    // Any choice of the menu ends a wait for a key (a new 设置… starts another).
+    if (keySetting_.awaiting()) {
+        keySetting_.cancel();
+        showTitle();
+    }
     const options::WindowMenu::Choice choice = menu_.choose(command, settings_);
     if (choice.kind == options::WindowMenu::Choice::NewSettings) applySettings(choice.settings);
+    if (choice.notice) platform_.messageBox(choice.notice, texts::kInfoCaption);
     if (choice.kind == options::WindowMenu::Choice::CaptureKey) {
         keySetting_.await(platform_, choice.key);
         showTitle();
@@ -131,8 +164,8 @@ void MainWindow::foregroundChanged(const platform::Foreground& foreground) {
 void MainWindow::applySettings(const model::Settings& settings) {
     options::writeSettings(platform_, settings_, settings);
     if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
-    const bool packKeysChanged =
-        settings.previousPack != settings_.previousPack || settings.nextPack != settings_.nextPack;
+    const bool keysChanged = settings.previousPack != settings_.previousPack || settings.nextPack != settings_.nextPack ||
+                             settings.pushToTalk != settings_.pushToTalk;
     const bool normalizeChanged = settings.normalize != settings_.normalize;
     settings_ = settings;
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
@@ -140,11 +173,16 @@ void MainWindow::applySettings(const model::Settings& settings) {
     platform_.setMicrophone(settings_.microphone, settings_.micWhileSong);
     if (normalizeChanged) measureSongs();
     holdEscAsSettingsSay();
-    if (packKeysChanged && hotkeys::armed(platform_)) afterArming();
+    if (keysChanged && hotkeys::armed(platform_)) {
+        // A row on the old push-to-talk key plays again; one on the new one stands aside.
+        packKeys_.release(platform_, hotkeys_);
+        hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk);
+        afterArming();
+    }
 }
 
 void MainWindow::toggleHotkeys() {
-    hotkeys::toggleHotkeys(platform_, hotkeys_, slots_);
+    hotkeys::toggleHotkeys(platform_, hotkeys_, slots_, settings_.pushToTalk);
     afterArming();
 }
 
@@ -167,7 +205,7 @@ void MainWindow::switchPack(int step) {
     // The pack keys stand aside while the rows take their keys, as at arming.
     packKeys_.release(platform_, hotkeys_);
     if (!packs::stepPack(platform_, slots_, step)) return afterArming();
-    hotkeys::rearm(platform_, hotkeys_, slots_);
+    hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk);
     // The song plays on, but its row is another pack's now: no mark, no stop.
     playingRow_ = 0;
     lastPlay_ = {};
@@ -222,7 +260,7 @@ void MainWindow::handleRestart(restart::Restart outcome) {
 }
 
 void MainWindow::showKeyTrouble() {
-    keyTrouble_ = hotkeys::markUnregisteredRows(platform_, slots_);
+    keyTrouble_ = hotkeys::markUnregisteredRows(platform_, slots_, settings_.pushToTalk);
     if (!packKeys_.trouble().empty())
         keyTrouble_ += (keyTrouble_.empty() ? std::string(texts::kKeysNotArmed) : std::string(texts::kListSeparator)) +
                        packKeys_.trouble();

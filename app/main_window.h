@@ -24,7 +24,7 @@ public:
 
     void created() override;
     void clicked(platform::ControlId control) override;
-    bool keyDown(platform::ControlId control, int keyCode, int modifiers) override;
+    bool keyDown(platform::ControlId control, int keyCode, int modifiers, int virtualKey) override;
     void gotFocus(platform::ControlId control) override;
     void listItemSelected(platform::ControlId control) override;
     void feedback(platform::ControlId control, int first, int second) override;
@@ -39,6 +39,8 @@ public:
 private:
     void initMainWindow();
     void applySettings(const model::Settings& settings);
+    // Key settings from jukebox.ini that no key setting may hold (key_rules.h), as none.
+    void refuseUnfitKeys();
     void toggleHotkeys();
     // What follows the arming: the pack keys held, the foreground followed.
     void afterArming();

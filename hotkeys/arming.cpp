@@ -20,11 +20,14 @@ void setKeyBoxesDisabled(platform::Platform& platform, const model::SlotTable& s
     for (int k = 1; k <= model::kRowCount; ++k) platform.setDisabled(slots.row(k).keyBox, disabled);
 }
 
-void arm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots) {
+void arm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots, int reservedKey) {
     releaseRows(platform, facility, slots);
     for (int k = 1; k <= model::kRowCount; ++k) {
         const int key = model::keyCodeOfText(platform.text(slots.row(k).keyBox));
-        slots.row(k).hotkeyId = facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget, kNoModifiers, key);
+        slots.row(k).hotkeyId =
+            key > 0 && key == reservedKey
+                ? 0
+                : facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget, kNoModifiers, key);
     }
     setKeyBoxesDisabled(platform, slots, true);
     platform.setText(model::kStartButton, texts::kChangeHotkeys);
@@ -47,20 +50,27 @@ std::vector<int> unregisteredRows(platform::Platform& platform, const model::Slo
 
 }  // namespace
 
-void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots) {
+void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,
+                   int reservedKey) {
     if (platform.text(model::kStartButton) == texts::kStart)
-        arm(platform, facility, slots);
+        arm(platform, facility, slots, reservedKey);
     else
         disarm(platform, facility, slots);
 }
 
-bool armed(platform::Platform& platform) { return platform.text(model::kStartButton) == texts::kChangeHotkeys; }
-
-void rearm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots) {
-    if (armed(platform)) arm(platform, facility, slots);
+std::vector<int> rowKeys(platform::Platform& platform, const model::SlotTable& slots) {
+    std::vector<int> keys;
+    for (int k = 1; k <= model::kRowCount; ++k) keys.push_back(model::keyCodeOfText(platform.text(slots.row(k).keyBox)));
+    return keys;
 }
 
-std::string markUnregisteredRows(platform::Platform& platform, const model::SlotTable& slots) {
+bool armed(platform::Platform& platform) { return platform.text(model::kStartButton) == texts::kChangeHotkeys; }
+
+void rearm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots, int reservedKey) {
+    if (armed(platform)) arm(platform, facility, slots, reservedKey);
+}
+
+std::string markUnregisteredRows(platform::Platform& platform, const model::SlotTable& slots, int reservedKey) {
     const std::vector<int> rows = unregisteredRows(platform, slots);
     for (int k = 1; k <= model::kRowCount; ++k) platform.setTextColour(slots.row(k).rowLabel, platform::Colour::Default);
     if (rows.empty()) return {};
@@ -68,15 +78,17 @@ std::string markUnregisteredRows(platform::Platform& platform, const model::Slot
     for (std::size_t i = 0; i < rows.size(); ++i) {
         platform.setTextColour(slots.row(rows[i]).rowLabel, platform::Colour::Red);
         if (i > 0) reason += texts::kListSeparator;
-        reason += model::keyName(model::keyCodeOfText(platform.text(slots.row(rows[i]).keyBox)));
+        const int key = model::keyCodeOfText(platform.text(slots.row(rows[i]).keyBox));
+        reason += model::keyName(key);
+        if (key == reservedKey) reason += texts::kIsPushToTalk;
     }
     return reason;
 }
 
 bool startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,
-                        int keyCode) {
+                        int keyCode, int reservedKey) {
     if (keyCode != platform::kEnterKey) return false;
-    toggleHotkeys(platform, facility, slots);
+    toggleHotkeys(platform, facility, slots, reservedKey);
     platform.setFocus(model::kStartButton);
     return true;
 }

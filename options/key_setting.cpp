@@ -2,17 +2,21 @@
 
 #include "model/controls.h"
 #include "model/texts.h"
+#include "options/key_rules.h"
+#include "platform/key_codes.h"
 
 namespace options {
 
 void KeySettingCapture::await(platform::Platform& platform, WindowMenu::KeySetting setting) {
     awaiting_ = true;
+    refusal_ = nullptr;
     setting_ = setting;
     // A control of the window must have the focus for its keys to come in.
     platform.setFocus(model::kStartButton);
 }
 
 const char* KeySettingCapture::prompt() const {
+    if (refusal_) return refusal_;
     switch (setting_) {
         case WindowMenu::KeySetting::PreviousPack: return texts::kPressPreviousPackKey;
         case WindowMenu::KeySetting::NextPack: return texts::kPressNextPackKey;
@@ -21,16 +25,33 @@ const char* KeySettingCapture::prompt() const {
     return texts::kPressPushToTalkKey;
 }
 
-model::Settings KeySettingCapture::take(int keyCode, const model::Settings& settings) {
-    model::Settings chosen = settings;
-    if (!awaiting_) return chosen;
-    awaiting_ = false;
-    switch (setting_) {
-        case WindowMenu::KeySetting::PushToTalk: chosen.pushToTalk = keyCode; break;
-        case WindowMenu::KeySetting::PreviousPack: chosen.previousPack = keyCode; break;
-        case WindowMenu::KeySetting::NextPack: chosen.nextPack = keyCode; break;
+KeySettingCapture::Outcome KeySettingCapture::take(int virtualKey, int modifiers, const model::Settings& settings,
+                                                   const std::vector<int>& rowKeys) {
+    Outcome outcome{Outcome::PassOn, settings};
+    if (!awaiting_ || isModifierKey(virtualKey) || (modifiers & platform::kModifierAlt)) return outcome;
+    if (virtualKey == platform::kEscKey && modifiers == 0) {
+        awaiting_ = false;
+        outcome.kind = Outcome::Cancelled;
+        return outcome;
     }
-    return chosen;
+    // The other key settings count as taken, as the rows' keys do.
+    std::vector<int> taken = rowKeys;
+    if (setting_ != WindowMenu::KeySetting::PushToTalk) taken.push_back(settings.pushToTalk);
+    if (setting_ != WindowMenu::KeySetting::PreviousPack) taken.push_back(settings.previousPack);
+    if (setting_ != WindowMenu::KeySetting::NextPack) taken.push_back(settings.nextPack);
+    if (!keyAllowed(virtualKey, taken)) {
+        refusal_ = keyAllowed(virtualKey, {}) ? texts::kKeyIsARowKey : texts::kKeyNotAllowed;
+        outcome.kind = Outcome::Refused;
+        return outcome;
+    }
+    awaiting_ = false;
+    outcome.kind = Outcome::Set;
+    switch (setting_) {
+        case WindowMenu::KeySetting::PushToTalk: outcome.settings.pushToTalk = virtualKey; break;
+        case WindowMenu::KeySetting::PreviousPack: outcome.settings.previousPack = virtualKey; break;
+        case WindowMenu::KeySetting::NextPack: outcome.settings.nextPack = virtualKey; break;
+    }
+    return outcome;
 }
 
 }  // namespace options

@@ -3,8 +3,7 @@
 namespace options {
 
 void PushToTalk::soundStarted(platform::Platform& platform, int key) {
-    if (held_ == key) return;
-    release(platform);
+    if (held_ != key) release(platform);
     if (key == 0) return;
     platform.sendKey(key, true);
     held_ = key;

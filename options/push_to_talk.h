@@ -2,7 +2,9 @@
 // The push-to-talk key: held down from the start of each song, for whatever
 // program has the focus (the voice chat takes the song as speech), and let
 // up when nothing plays any more. A cut that a new song follows keeps it
-// down. The platform lets up a key still down before the process ends.
+// down. Each song's start presses it again, whatever the program believes:
+// a dialog or message box in between may have let it up. The platform lets
+// up a key still down before the process ends.
 #include "platform/platform.h"
 
 namespace options {

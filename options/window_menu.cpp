@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/key_names.h"
 #include "model/texts.h"
 #include "platform/ansi_text.h"
 
@@ -49,7 +50,7 @@ platform::MenuItem deviceMenu(const char* title, const char* none, int noneComma
 platform::MenuItem keyMenu(const char* title, int key, int first) {
     platform::MenuItem menu{title, 0, false, {}};
     menu.items.push_back(choice(texts::kNone, first, key == 0));
-    if (key != 0) menu.items.push_back(choice(ansi::decimal(key), first + 1, true));
+    if (key != 0) menu.items.push_back(choice(model::keyName(key), first + 1, true));
     menu.items.push_back(choice(texts::kSetKey, first + kSetKeyOffset, false));
     return menu;
 }
@@ -145,6 +146,11 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         s.pressAgainStops = !s.pressAgainStops;
     } else {
         result.kind = Choice::Nothing;  // a current choice chosen again
+    }
+    // One device as both outputs: the two copies would partly cancel.
+    if (platform::sameDevice(s.device, s.voice)) {
+        s.voice = {};
+        result.notice = texts::kSameDeviceTwice;
     }
     if (result.kind == Choice::NewSettings && s == current) result.kind = Choice::Nothing;
     return result;

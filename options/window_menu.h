@@ -40,6 +40,7 @@ public:
         enum Kind { Nothing, NewSettings, CaptureKey, RestartElevated, CheckVoice } kind = Nothing;
         model::Settings settings;
         KeySetting key = KeySetting::PushToTalk;  // of CaptureKey
+        const char* notice = nullptr;             // to tell the user about the choice, if anything
     };
     Choice choose(int command, const model::Settings& current) const;
 

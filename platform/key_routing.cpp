@@ -21,7 +21,7 @@ bool routeKeyDown(KeyRoutingWindow& window, WindowEvents& events, ControlId cont
         return false;
     }
     const unsigned long before = window.messagesHandled();
-    const bool passOn = events.keyDown(control, key, modifiers);
+    const bool passOn = events.keyDown(control, key, modifiers, virtualKey & 0xFF);
     return passOn && window.messagesHandled() == before;
 }
 

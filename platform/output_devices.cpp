@@ -23,4 +23,10 @@ int findDevice(const std::vector<OutputDevice>& devices, const DeviceChoice& cho
     return first(devices, [&](const OutputDevice& d) { return d.name.compare(0, kShortDeviceName, chosen.name) == 0; });
 }
 
+bool sameDevice(const DeviceChoice& a, const DeviceChoice& b) {
+    if (a.empty() || b.empty()) return false;
+    if (!a.id.empty() && !b.id.empty()) return a.id == b.id;
+    return a.name == b.name;
+}
+
 }  // namespace platform

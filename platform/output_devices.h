@@ -32,4 +32,8 @@ constexpr std::size_t kShortDeviceName = 31;
 // plugged in).
 int findDevice(const std::vector<OutputDevice>& devices, const DeviceChoice& chosen);
 
+// Whether two choices name one device: by identifier where both have one,
+// else by name. Two empty choices (the default, none) are not a device.
+bool sameDevice(const DeviceChoice& a, const DeviceChoice& b);
+
 }  // namespace platform

@@ -57,9 +57,10 @@ public:
     virtual ~WindowEvents() = default;
     virtual void created() = 0;
     virtual void clicked(ControlId control) = 0;
-    // A key pressed while `control` has the focus, before the control sees it.
+    // A key pressed while `control` has the focus, before the control sees it,
+    // as its delivered key code (key_codes.h) and its own virtual-key code.
     // modifiers: 1 Ctrl, 2 Shift, 4 Alt. Returning false consumes the key.
-    virtual bool keyDown(ControlId control, int keyCode, int modifiers) = 0;
+    virtual bool keyDown(ControlId control, int keyCode, int modifiers, int virtualKey) = 0;
     virtual void gotFocus(ControlId control) = 0;
     virtual void listItemSelected(ControlId control) = 0;
     virtual void feedback(ControlId control, int first, int second) = 0;

@@ -122,7 +122,7 @@ TEST_F(InGame, PackKeysAreSetFromTheMenuLikeThePushToTalkKey) {
     sim.typeKey(kF10);
     EXPECT_EQ(sim.title(), "");
     EXPECT_EQ(options::readSettings(sim).nextPack, kF10);
-    EXPECT_EQ(checked(texts::kNextPack), std::vector<std::string>{"121"});
+    EXPECT_EQ(checked(texts::kNextPack), std::vector<std::string>{"F10"});
     EXPECT_TRUE(sim.heldByUs(kF10));  // armed now, with the rest
     choose({texts::kPreviousPack, texts::kSetKey});
     EXPECT_EQ(sim.title(), texts::kPressPreviousPackKey);

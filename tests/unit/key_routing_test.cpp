@@ -19,7 +19,7 @@ public:
 
     void created() override {}
     void clicked(ControlId) override {}
-    bool keyDown(ControlId, int keyCode, int modifiers) override {
+    bool keyDown(ControlId, int keyCode, int modifiers, int) override {
         seen = {keyCode, modifiers};
         handled += handlerHandles;
         return handlerPasses;

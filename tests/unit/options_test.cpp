@@ -201,7 +201,7 @@ TEST_F(PushToTalk, IsHeldFromEachSongsStartUntilNothingPlays) {
         Keys keys;
     } cases[] = {
         {"a song to its end", {112}, 1200, {{kF9, true}, {kF9, false}}},
-        {"a song cut by another: held on", {112, 113}, 100, {{kF9, true}}},
+        {"a song cut by another: held on, pressed again as it starts", {112, 113}, 100, {{kF9, true}, {kF9, true}}},
         {"and that one's end", {}, 3000, {{kF9, false}}},
         {"a song cut by one that will not play", {113, 114}, 0, {{kF9, true}, {kF9, false}}},
         {"a song that will not play", {114}, 1000, {}},
@@ -265,7 +265,7 @@ TEST_F(PushToTalk, SetFromTheMenuByTheNextKeyPressed) {
     sim.typeKey(kF10);
     EXPECT_EQ(sim.title(), "");
     EXPECT_EQ(options::readSettings(sim).pushToTalk, kF10);
-    EXPECT_EQ(checked(texts::kPushToTalk), std::vector<std::string>{"121"});  // its code, as the key boxes show it
+    EXPECT_EQ(checked(texts::kPushToTalk), std::vector<std::string>{"F10"});  // by its name, as the overlay shows it
     EXPECT_EQ(sim.text(model::kStartButton), texts::kChangeHotkeys);          // the key did nothing else
     // A key changed while a song holds the old one lets the old one up.
     sim.pressHotkey(113);

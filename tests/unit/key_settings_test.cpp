@@ -1,0 +1,133 @@
+// The key settings against a hurried user: keys that no key setting may
+// hold, a wait for a key that ends when it should, the push-to-talk key and
+// the rows' keys kept apart, one device chosen twice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/texts.h"
+#include "options/settings_store.h"
+#include "menu_fixture.h"
+
+namespace {
+
+constexpr int kF1 = 112, kF2 = 113, kF9 = 120;
+
+// Rows 1 and 2 on F1 and F2, armed, with songs.
+class KeySettings : public Options {
+protected:
+    void start(const std::string& jukeboxIni = "") {
+        std::ofstream(sim.hostPath("C:\\Games\\Tool\\player.exe")) << "MZ";
+        if (!jukeboxIni.empty()) place("jukebox.ini", jukeboxIni);
+        place("pz.ini", "[P]\r\n\xbf\xec\xbd\xdd\xbc\xfc" "1=112\r\n\xbf\xec\xbd\xdd\xbc\xfc" "2=113\r\n"
+                        "\xc2\xb7\xbe\xb6" "1=" + song("row1.mp3") + "\r\n\xc2\xb7\xbe\xb6" "2=" + song("long3s.mp3") + "\r\n");
+        load();
+    }
+};
+
+// Each key pressed while 设置… waits for the push-to-talk key.
+TEST_F(KeySettings, OnlyAKeyThatCanBeHeldIsTakenEscCancelsAndAltGoesOn) {
+    struct Case {
+        const char* what;
+        int key, modifiers;
+        bool waits;          // still waiting afterwards
+        const char* title;   // nullptr: the title asks for the key
+        int saved;           // the setting afterwards
+    } cases[] = {
+        {"Alt alone (Alt+Space, Alt+Tab begin so)", 18, 0, true, nullptr, 0},
+        {"left Shift alone", 160, 0, true, nullptr, 0},
+        {"the Windows key", 91, 0, true, nullptr, 0},
+        {"a key with Alt", 32, 4, true, nullptr, 0},
+        {"a row's key", kF2, 0, true, texts::kKeyIsARowKey, 0},
+        {"Cancel (a mouse code)", 3, 0, true, texts::kKeyNotAllowed, 0},
+        {"keypad 0, kept as itself", 96, 0, false, "", 96},
+    };
+    start();
+    sim.click(model::kStartButton);  // released: the rows' keys reach the window as keys
+    for (const Case& c : cases) {
+        choose({texts::kPushToTalk, texts::kSetKey});
+        sim.typeKeyIn(model::kStartButton, c.key, c.modifiers);
+        EXPECT_EQ(sim.title(), c.title ? c.title : texts::kPressPushToTalkKey) << c.what;
+        EXPECT_EQ(options::readSettings(sim).pushToTalk, c.saved) << c.what;
+        if (c.waits) {
+            sim.typeKeyIn(model::kStartButton, 27);  // Esc, the program's hot key: the wait ends, nothing saved
+            EXPECT_TRUE(sim.terminatedProcesses().empty()) << c.what;
+            EXPECT_EQ(sim.title(), "") << c.what;
+            EXPECT_EQ(options::readSettings(sim).pushToTalk, 0) << c.what;
+        }
+    }
+    EXPECT_EQ(checked(texts::kPushToTalk), std::vector<std::string>{std::string(texts::kKeypad) + "0"});
+    sim.click(model::kStartButton);
+    sim.pressHotkey(kF1);
+    sim.advanceClock(100);
+    EXPECT_EQ(sim.sentKeys().front(), std::make_pair(96, true));  // the keypad's own key goes to the game
+}
+
+TEST_F(KeySettings, AnyChoiceOfTheMenuEndsTheWait) {
+    start();
+    choose({texts::kPushToTalk, texts::kSetKey});
+    choose({texts::kPushToTalk, texts::kNone});
+    EXPECT_EQ(sim.title(), "");
+    sim.typeKeyIn(model::kPackNameBox, 'A');  // typed into the pack name: a letter, not the key
+    EXPECT_EQ(options::readSettings(sim).pushToTalk, 0);
+}
+
+// jukebox.ini with a key no key setting may hold: none, said once at start.
+TEST_F(KeySettings, AnUnfitPushToTalkKeyFromTheFileIsNoneAndToldOnce) {
+    struct Case {
+        int key;
+        bool refused;
+    } cases[] = {{16, true}, {17, true}, {18, true}, {91, true}, {27, true}, {1, true}, {2, true}, {4, true},
+                 {5, true},  {6, true},  {kF2, true}, {kF9, false}};
+    for (const Case& c : cases) {
+        platform::sim::SimPlatform fresh;
+        app::MainWindow program{fresh};
+        std::filesystem::create_directories(fresh.hostPath("C:\\Games\\Tool"));
+        std::ofstream(fresh.hostPath("C:\\Games\\Tool\\jukebox.ini")) << "[sound]\r\npushToTalk=" << c.key << "\r\n";
+        std::filesystem::create_directories(fresh.hostPath("D:\\"));
+        std::filesystem::copy_file(std::string(TEST_SONGS_DIR) + "/row1.mp3", fresh.hostPath("D:\\row1.mp3"));
+        std::ofstream(fresh.hostPath("C:\\Games\\Tool\\pz.ini"))
+            << "[P]\r\n\xbf\xec\xbd\xdd\xbc\xfc" "2=113\r\n\xc2\xb7\xbe\xb6" "2=D:\\row1.mp3\r\n";
+        fresh.loadWindow(app::mainForm(), program);
+        EXPECT_EQ(fresh.messageBoxes().size(), c.refused ? 1u : 0u) << c.key;
+        if (c.refused) {
+            EXPECT_EQ(fresh.messageBoxes()[0].text, texts::kPushToTalkRefused) << c.key;
+        }
+        fresh.pressHotkey(kF2);
+        fresh.advanceClock(50);
+        bool sent = false;
+        for (const auto& k : fresh.sentKeys()) sent |= k.first == c.key;
+        EXPECT_EQ(sent, !c.refused) << c.key;
+    }
+}
+
+// A row given the push-to-talk key later stands aside, and the title says why.
+TEST_F(KeySettings, ARowOnThePushToTalkKeyIsNotArmedAndSaysWhy) {
+    start("[sound]\r\npushToTalk=120\r\n");
+    sim.click(model::kStartButton);
+    sim.setText(platform::editBox(1), std::to_string(kF9));
+    sim.click(model::kStartButton);
+    EXPECT_FALSE(sim.heldByUs(kF9));
+    EXPECT_EQ(sim.title(), std::string(texts::kKeysNotArmed) + "F9" + texts::kIsPushToTalk);
+    EXPECT_EQ(sim.control(platform::label(1)).textColour, platform::Colour::Red);
+    choose({texts::kPushToTalk, texts::kNone});  // another push-to-talk key: the row plays again
+    EXPECT_TRUE(sim.heldByUs(kF9));
+    EXPECT_EQ(sim.title(), "");
+}
+
+// One device as output and voice output: refused in the menu, and from the file.
+TEST_F(KeySettings, OneDeviceIsNeverBothOutputs) {
+    start("[sound]\r\ndevice=Out: cable\r\ndeviceId=" + device("Out: cable").id + "\r\nvoice=Out: cable\r\nvoiceId=" +
+          device("Out: cable").id + "\r\n");
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kSameDeviceTwice);
+    EXPECT_TRUE(sim.soundOutputs().voice.empty());
+    choose({texts::kVoiceOutput, "Out: headset"});
+    choose({texts::kOutputDevice, "Out: headset"});
+    ASSERT_EQ(sim.messageBoxes().size(), 2u);
+    EXPECT_EQ(sim.soundOutputs().device, chosen("Out: headset"));
+    EXPECT_TRUE(sim.soundOutputs().voice.empty());
+    EXPECT_TRUE(options::readSettings(sim).voice.empty());
+}
+
+}  // namespace
