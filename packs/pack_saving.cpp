@@ -41,7 +41,11 @@ void savePack(platform::Platform& platform, const model::SlotTable& slots, Setti
         return;
     }
     const bool alreadyListed = listed(platform, name);
-    keeper.keepUnreadable(platform);
+    // Bytes a save would rewrite are never rewritten without a copy kept first.
+    if (!keeper.keepUnreadable(platform)) {
+        platform.messageBox(texts::kUnreadableNotKept, texts::kInfoCaption);
+        return;
+    }
     const bool backedUp = keeper.backUp(platform);
     const bool written = writePack(platform, slots);
     keeper.saved(platform);

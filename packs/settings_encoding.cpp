@@ -47,7 +47,7 @@ bool keptByProfileFunctions(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == 0) return false;
-        if (c < 0x80) continue;
+        if (c <= 0x80) continue;  // ASCII, and the euro sign
         // A lead byte 81 to FE and a trail byte 40 to 7E or 80 to FE.
         if (!between(c, 0x81, 0xFE) || i + 1 == bytes.size()) return false;
         const auto trail = static_cast<unsigned char>(bytes[++i]);

@@ -3,7 +3,8 @@
 // write code page 936: a file saved as UTF-8 (what Notepad writes by
 // default) reads as garbage, and bytes that are no 936 text (a zero byte, a
 // lone lead byte, a GB18030 four-byte code, 0x80) come back as '?' in
-// whatever lines a save rewrites.
+// whatever lines a save rewrites. 0x80 alone is the euro sign in code page
+// 936 as Windows has it, and comes back as it is.
 #include <string>
 
 namespace packs {

@@ -15,8 +15,9 @@ namespace packs {
 class SettingsKeeper {
 public:
     // Before a save: bytes the profile functions would change are kept,
-    // unless they are what the program's own last save left.
-    void keepUnreadable(platform::Platform& platform);
+    // unless they are what the program's own last save left. False when they
+    // needed keeping and no copy could be made: the save must not go ahead.
+    bool keepUnreadable(platform::Platform& platform);
     // False when no backup could be made (the save tells the user once it
     // knows whether it saved at all).
     bool backUp(platform::Platform& platform);

@@ -52,6 +52,7 @@ bool Win32Platform::showOpenDialog(ControlId dialog) {
     request.lpstrFile = buffer;
     request.nMaxFile = MAX_PATH;
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER;
+    const EscToOwnWindow esc(*this);
     if (!GetOpenFileNameA(&request)) {
         // Cancelling gives 0; anything else is the dialog's own failure.
         if (const DWORD error = CommDlgExtendedError()) traceFailure("GetOpenFileNameA", error);
@@ -66,6 +67,7 @@ void Win32Platform::messageBox(const std::string& text, const std::string& capti
         deferredBoxes_.emplace_back(text, caption);  // over the window, once it is there
         return;
     }
+    const EscToOwnWindow esc(*this);
     messageBoxHook = SetWindowsHookExA(WH_CBT, &liftMessageBox, nullptr, GetCurrentThreadId());
     traced(messageBoxHook != nullptr, "SetWindowsHookExA", "message box");
     if (!MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND))

@@ -16,12 +16,30 @@ constexpr UINT kHeldHotkeyMilliseconds = 25;
 bool Win32Platform::registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) {
     // Refused keys are part of the program's normal life (a key another
     // program holds, the empty key box): not traced.
-    return RegisterHotKey(reinterpret_cast<HWND>(window), identifier, static_cast<UINT>(modifiers),
-                          static_cast<UINT>(keyCode)) != FALSE;
+    const bool held = RegisterHotKey(reinterpret_cast<HWND>(window), identifier, static_cast<UINT>(modifiers),
+                                     static_cast<UINT>(keyCode)) != FALSE;
+    if (held && keyCode == VK_ESCAPE && modifiers == 0) {
+        esc_ = {reinterpret_cast<HWND>(window), identifier};
+        if (escAside_ > 0) UnregisterHotKey(esc_.window, esc_.identifier);
+    }
+    return held;
 }
 
 bool Win32Platform::unregisterHotKey(WindowHandle window, int identifier) {
+    if (identifier != 0 && identifier == esc_.identifier) {
+        const bool aside = escAside_ > 0;
+        esc_ = {};
+        if (aside) return true;  // set aside already
+    }
     return UnregisterHotKey(reinterpret_cast<HWND>(window), identifier) != FALSE;
+}
+
+void Win32Platform::setAsideEsc(bool aside) {
+    escAside_ += aside ? 1 : -1;
+    if (!esc_.identifier) return;
+    if (aside && escAside_ == 1) UnregisterHotKey(esc_.window, esc_.identifier);
+    if (!aside && escAside_ == 0)
+        traced(RegisterHotKey(esc_.window, esc_.identifier, 0, VK_ESCAPE) != FALSE, "RegisterHotKey", "Esc again");
 }
 
 void Win32Platform::hookWindowProcedure(WindowHandle window, HotkeyHook& hook) {

@@ -166,6 +166,21 @@ private:
     void releaseHeldKeys();
     // A held hot key, watched until it is let up (win32_hotkeys.cpp).
     void watchHeldHotkey();
+    // While one of the program's own menus, dialogs or message boxes is open,
+    // Esc is that window's (to close it), not the program's hot key (the
+    // restart, which would lose what was not saved): its registration is set
+    // aside, and taken up again when the last one closes.
+    void setAsideEsc(bool aside);
+    class EscToOwnWindow {
+    public:
+        explicit EscToOwnWindow(Win32Platform& platform) : platform_(platform) { platform_.setAsideEsc(true); }
+        ~EscToOwnWindow() { platform_.setAsideEsc(false); }
+        EscToOwnWindow(const EscToOwnWindow&) = delete;
+        EscToOwnWindow& operator=(const EscToOwnWindow&) = delete;
+
+    private:
+        Win32Platform& platform_;
+    };
     // win32_window_menu.cpp: the program's items below the system menu's own.
     void buildWindowMenu(HMENU menu);
     bool windowMenuChosen(WPARAM command);
@@ -193,6 +208,11 @@ private:
     CoverRivals coverRivals_;
     HotkeyHook* hotkeyHook_ = nullptr;
     HotkeyRepeats hotkeyRepeats_;
+    struct EscHotkey {
+        HWND window = nullptr;
+        int identifier = 0;  // 0: Esc is not a hot key of ours
+    } esc_;
+    int escAside_ = 0;  // own menus, dialogs and message boxes open now
     WNDPROC previousMainProcedure_ = nullptr;
     WNDPROC labelClassProcedure_ = nullptr;
     unsigned long messagesHandled_ = 0;  // by the waits, for the key-down rule

@@ -178,6 +178,12 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
             if (events_ && result) events_->voiceChecked(*result);
             return 0;
         }
+        case WM_ENTERMENULOOP:
+            setAsideEsc(true);
+            break;
+        case WM_EXITMENULOOP:
+            setAsideEsc(false);
+            break;
         case WM_INITMENUPOPUP:
             if (HIWORD(lParam)) buildWindowMenu(reinterpret_cast<HMENU>(wParam));  // the system menu
             break;

@@ -225,3 +225,46 @@ TEST(Hostile, WithEscKeptForTheGameEscReachesItUntilTheOverlayIsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Esc closes the window menu and a message box, as in every program; it
+// restarts the program (and loses the rows edited since the last save) only
+// when none of the program's own windows is open. Afterwards it is the
+// restart again.
+TEST(Hostile, EscClosesTheWindowMenuAndAMessageBoxWithoutARestart) {
+    const std::string folder = e2e::testFolder();
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {"C:\\a.mp3"}));
+    e2e::Player player(folder);
+    player.bringToFront();
+    const auto pressAltSpace = [] {
+        INPUT keys[4] = {};
+        for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = VK_MENU;
+        keys[1].ki.wVk = VK_SPACE;
+        keys[2].ki.wVk = VK_SPACE;
+        keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        keys[3].ki.wVk = VK_MENU;
+        keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(4, keys, sizeof(INPUT));
+    };
+    pressAltSpace();
+    Sleep(400);
+    e2e::pressKey(VK_ESCAPE);
+    EXPECT_FALSE(player.waitForExit(3000));  // the menu closed; the program stays
+
+    player.setText(editBox(27), "   ");
+    player.click(button(15));
+    ASSERT_EQ(e2e::messageBoxText(player.processId()), cp936("名称不能为空"));
+    e2e::pressKey(VK_ESCAPE);
+    EXPECT_FALSE(player.waitForExit(3000));
+    EXPECT_TRUE(e2e::messageBoxText(player.processId(), 500).empty());  // closed by Esc
+
+    e2e::pressKey(VK_ESCAPE);  // nothing of ours open: the restart, as ever
+    EXPECT_TRUE(player.waitForExit(5000));
+    const HWND restarted = e2e::restartedPlayerWindow(player.processId());
+    ASSERT_TRUE(restarted != nullptr);
+    e2e::endProcessOf(restarted);
+}
+
+}  // namespace

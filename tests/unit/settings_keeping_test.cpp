@@ -26,12 +26,13 @@ TEST(SettingsEncoding, TellsUtf8AndTextTheProfileFunctionsKeep) {
         {"k\xe9\x94\xae" "1\r\n", true, false},                  // 键1 in UTF-8: ae 31 is no pair
         {"\xef\xbb\xbf[A]\r\n", true, true},                   // a byte order mark
         {"caf\xe9\r\n", false, false},                         // Latin-1
-        {"a\x80z", false, false},                              // a lone 0x80
+        {"\x80uro", false, true},                             // 0x80 alone: the euro sign, kept as it is
+        {"a\xffz", false, false},                              // 0xFF is no 936
         {std::string("a\0b", 3), false, false},                // a zero byte
         {"\x81\x30\x81\x30", false, false},                    // a GB18030 four-byte code
         {"ab\xbc", false, false},                              // a lead byte at the end
         {"\xc0\xaf", false, true},                             // an overlong '/' is no UTF-8, but 936
-        {"\xed\xa0\x80", false, false},                        // a UTF-8 surrogate is no UTF-8, nor 936
+        {"\xed\xa0\x80", false, true},                         // a UTF-8 surrogate is no UTF-8; in 936 a pair and the euro
     };
     for (const auto& c : cases) {
         EXPECT_EQ(packs::isUtf8Text(c.bytes), c.utf8) << c.bytes;
@@ -71,11 +72,34 @@ TEST_F(Keeping, BytesASaveWouldChangeAreKeptOnceInACopyNoLaterSaveOverwrites) {
     EXPECT_FALSE(std::filesystem::exists(path("pz.ini.kept2")));
     EXPECT_EQ(bytes("pz.ini.kept"), unreadable);
     // Other unreadable bytes later: a second copy beside the first.
-    place("pz.ini", bytes("pz.ini") + "more=\x80\r\n");
+    place("pz.ini", bytes("pz.ini") + "more=\xff\r\n");
     save("E");
     EXPECT_TRUE(std::filesystem::exists(path("pz.ini.kept2")));
     EXPECT_EQ(bytes("pz.ini.kept"), unreadable);
     EXPECT_EQ(sim.messageBoxes().size(), 2u);
+}
+
+// A pack named €uro is saved in every session without a copy; bytes that
+// would be rewritten when no copy can be kept any more are not rewritten:
+// the save is refused, and the user told why.
+TEST_F(Keeping, TheEuroSignNeedsNoCopyAndNoByteIsRewrittenWithoutOne) {
+    place("pz.ini", "[A]\r\nk=1\r\n");
+    load();
+    save("\x80uro");
+    sim.click(model::kLoadButton);  // as the next session reads it
+    save("\x80uro");
+    EXPECT_TRUE(sim.messageBoxes().empty());
+    EXPECT_FALSE(std::filesystem::exists(path("pz.ini.kept")));
+
+    const std::string unreadable = "[A]\r\nnote=caf\xe9 \xff\r\n";
+    place("pz.ini", unreadable);
+    place("pz.ini.kept", "one");
+    for (int n = 2; n <= 99; ++n) place("pz.ini.kept" + std::to_string(n), std::to_string(n));
+    save("B");
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kUnreadableNotKept);
+    EXPECT_EQ(bytes("pz.ini"), unreadable);  // untouched
+    EXPECT_EQ(sim.listCount(model::kPackList), 2);  // A and €uro: B was not saved
 }
 
 TEST_F(Keeping, AUtf8FileIsReadConvertedAndItsOriginalKept) {
