@@ -9,6 +9,7 @@
 #include "options/voice_check_report.h"
 #include "packs/pack_loading.h"
 #include "packs/pack_saving.h"
+#include "packs/settings_keeping.h"
 #include "packs/song_choice.h"
 #include "platform/key_codes.h"
 #include "restart/self_restart.h"
@@ -22,6 +23,7 @@ void MainWindow::initMainWindow() {
     for (int k = 1; k <= model::kRowCount; ++k) platform_.turnOffInputMethod(model::keyBoxOf(k));
     // Without a codec every key is silent: say once what to install.
     if (!platform_.canDecodeMp3()) platform_.messageBox(texts::kNoMp3Codec, texts::kInfoCaption);
+    packs::adoptUtf8File(platform_, options::settingsFilePath(platform_), texts::kJukeboxUtf8Converted);
     settings_ = options::readSettings(platform_);
     // One device as both outputs would partly cancel itself: no voice output, and say so.
     if (platform::sameDevice(settings_.device, settings_.voice)) {
@@ -162,7 +164,11 @@ void MainWindow::foregroundChanged(const platform::Foreground& foreground) {
 }
 
 void MainWindow::applySettings(const model::Settings& settings) {
-    options::writeSettings(platform_, settings_, settings);
+    // Tell once that choices will not outlive the session (the overlay's way back is a restart).
+    if (!options::writeSettings(platform_, settings_, settings) && !settingsNotWrittenTold_) {
+        settingsNotWrittenTold_ = true;
+        platform_.messageBox(texts::kSettingsNotWritten, texts::kInfoCaption);
+    }
     if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
     const bool keysChanged = settings.previousPack != settings_.previousPack || settings.nextPack != settings_.nextPack ||
                              settings.pushToTalk != settings_.pushToTalk;

@@ -78,6 +78,7 @@ private:
     std::string keyTrouble_;  // the title bar's reason; empty when every key is held
     std::string foregroundNotice_;  // in the title bar before the keys' trouble; empty: none
     bool restartFailureTold_ = false;
+    bool settingsNotWrittenTold_ = false;
 };
 
 }  // namespace app

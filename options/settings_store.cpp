@@ -65,10 +65,11 @@ model::Settings readSettings(platform::Platform& platform) {
     return settings;
 }
 
-void writeSettings(platform::Platform& platform, const model::Settings& before, const model::Settings& now) {
+bool writeSettings(platform::Platform& platform, const model::Settings& before, const model::Settings& now) {
     const std::string path = settingsFilePath(platform);
+    bool written = true;
     const auto write = [&](const char* key, const std::string& value, const char* section = kSound) {
-        platform.writeProfileString(section, key, value, path);
+        written &= platform.writeProfileString(section, key, value, path);
     };
     // The name first: a file written before identifiers were kept finds the device by it.
     if (now.device.name != before.device.name) write(kDevice, now.device.name);
@@ -87,6 +88,7 @@ void writeSettings(platform::Platform& platform, const model::Settings& before, 
     if (now.pressAgainStops != before.pressAgainStops) write(kPressAgainStops, now.pressAgainStops ? "1" : "0", kKeys);
     if (now.previousPack != before.previousPack) write(kPreviousPack, std::to_string(now.previousPack), kKeys);
     if (now.nextPack != before.nextPack) write(kNextPack, std::to_string(now.nextPack), kKeys);
+    return written;
 }
 
 }  // namespace options

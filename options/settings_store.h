@@ -19,6 +19,7 @@ std::string settingsFilePath(platform::Platform& platform);
 model::Settings readSettings(platform::Platform& platform);
 
 // Writes the values that differ between the two.
-void writeSettings(platform::Platform& platform, const model::Settings& before, const model::Settings& now);
+// False when a value could not be written.
+bool writeSettings(platform::Platform& platform, const model::Settings& before, const model::Settings& now);
 
 }  // namespace options

@@ -15,14 +15,15 @@ constexpr char kKeptSuffix[] = ".kept";
 constexpr char kUtf8Suffix[] = ".utf8";
 constexpr int kMostCopies = 99;
 
-// Keeps `bytes` beside pz.ini under the suffix (then 2, 3 ...), unless a copy
+// Keeps `bytes` beside the file under the suffix (then 2, 3 ...), unless a copy
 // of those very bytes stands there already.
 struct Kept {
     bool safe;         // a copy of the bytes stands there now
     std::string name;  // of a new copy; empty when none was made
 };
-Kept keepCopy(platform::Platform& platform, const std::string& suffix, const std::string& bytes) {
-    const std::string base = settingsPath(platform) + suffix;
+Kept keepCopy(platform::Platform& platform, const std::string& file, const std::string& suffix,
+              const std::string& bytes) {
+    const std::string base = file + suffix;
     for (int n = 1; n <= kMostCopies; ++n) {
         const std::string name = n == 1 ? base : base + std::to_string(n);
         if (!platform.fileExists(name)) {
@@ -39,7 +40,7 @@ Kept keepCopy(platform::Platform& platform, const std::string& suffix, const std
 bool SettingsKeeper::keepUnreadable(platform::Platform& platform) {
     const std::optional<std::string> bytes = platform.readFile(settingsPath(platform));
     if (!bytes || bytes == ours_ || keptByProfileFunctions(*bytes)) return true;
-    const Kept kept = keepCopy(platform, kKeptSuffix, *bytes);
+    const Kept kept = keepCopy(platform, settingsPath(platform), kKeptSuffix, *bytes);
     if (!kept.name.empty()) platform.messageBox(texts::kUnreadableKept + kept.name, texts::kInfoCaption);
     return kept.safe;
 }
@@ -56,14 +57,17 @@ bool SettingsKeeper::backUp(platform::Platform& platform) {
 }
 
 void adoptUtf8Settings(platform::Platform& platform) {
-    const std::string settings = settingsPath(platform);
-    const std::optional<std::string> bytes = platform.readFile(settings);
+    adoptUtf8File(platform, settingsPath(platform), texts::kUtf8Converted);
+}
+
+void adoptUtf8File(platform::Platform& platform, const std::string& file, const char* told) {
+    const std::optional<std::string> bytes = platform.readFile(file);
     if (!bytes || !isUtf8Text(*bytes)) return;
     const std::optional<std::string> converted = platform.utf8ToAnsi(withoutByteOrderMark(*bytes));
     if (!converted) return;
-    const Kept kept = keepCopy(platform, kUtf8Suffix, *bytes);
-    if (kept.name.empty() || !platform.writeFile(settings, *converted)) return;
-    platform.messageBox(texts::kUtf8Converted + kept.name, texts::kInfoCaption);
+    const Kept kept = keepCopy(platform, file, kUtf8Suffix, *bytes);
+    if (kept.name.empty() || !platform.writeFile(file, *converted)) return;
+    platform.messageBox(told + kept.name, texts::kInfoCaption);
 }
 
 }  // namespace packs

@@ -30,5 +30,9 @@ private:
 
 // Before the packs are listed.
 void adoptUtf8Settings(platform::Platform& platform);
+// A file of ours that Notepad saved as UTF-8 (jukebox.ini too) is converted
+// to code page 936 once, its original kept as FILE.utf8; `told` then, with
+// the copy's name.
+void adoptUtf8File(platform::Platform& platform, const std::string& file, const char* told);
 
 }  // namespace packs

@@ -131,3 +131,28 @@ TEST_F(KeySettings, OneDeviceIsNeverBothOutputs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings that would silently not stick: a jukebox.ini that cannot be
+// written is told once; one saved by Notepad as UTF-8 is read, converted and kept.
+TEST_F(KeySettings, AJukeboxIniThatCannotBeWrittenIsToldOnce) {
+    start("[sound]\r\nvoiceVolume=50\r\n");
+    sim.makeReadOnly("C:\\Games\\Tool\\jukebox.ini");
+    choose({texts::kVoiceVolume, "75%"});
+    choose({texts::kOverlayKeys});
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kSettingsNotWritten);
+    EXPECT_EQ(sim.soundOutputs().voicePercent, 75);  // the choice holds for the session
+}
+
+TEST_F(KeySettings, AJukeboxIniInUtf8IsReadAsPzIniIs) {
+    const std::string utf8 = "[sound]\r\ndevice=\xe6\x89\xac\xe5\xa3\xb0\xe5\x99\xa8\r\n";  // 扬声器
+    start(utf8);
+    EXPECT_EQ(sim.soundOutputs().device.name, "\xd1\xef\xc9\xf9\xc6\xf7");  // in code page 936
+    EXPECT_EQ(bytes("jukebox.ini.utf8"), utf8);
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, std::string(texts::kJukeboxUtf8Converted) + "jukebox.ini.utf8");
+}
+
+}  // namespace
