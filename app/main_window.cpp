@@ -78,6 +78,8 @@ bool MainWindow::keyDown(platform::ControlId control, int keyCode, int modifiers
         afterArming();
     if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keeper_, keyCode);
     if (const int row = model::rowOfKeyBox(control)) {
+        // Alt and what goes with it (Alt+Space for the window menu, Alt+Tab) is no row's key.
+        if (keyCode == platform::kAltKey || (modifiers & platform::kModifierAlt)) return true;
         hotkeys::captureKeyCode(platform_, slots_, row, keyCode);
         return false;  // a captured key leaves only its code in the box, never a character
     }

@@ -42,6 +42,14 @@ int keyCode(const std::string& text) {
     return key && *key > 0 && *key < 255 ? *key : 0;
 }
 
+// A name as the profile functions give it back: they drop the blanks at its
+// ends and one pair of quotes around it, so such a name is written in quotes.
+std::string quotedIfNeeded(const std::string& name) {
+    if (name.empty()) return name;
+    const auto edge = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
+    return edge(name.front()) || edge(name.back()) ? '"' + name + '"' : name;
+}
+
 }  // namespace
 
 std::string settingsFilePath(platform::Platform& platform) { return platform.runDirectory() + kFileName; }
@@ -72,14 +80,14 @@ bool writeSettings(platform::Platform& platform, const model::Settings& before, 
         written &= platform.writeProfileString(section, key, value, path);
     };
     // The name first: a file written before identifiers were kept finds the device by it.
-    if (now.device.name != before.device.name) write(kDevice, now.device.name);
+    if (now.device.name != before.device.name) write(kDevice, quotedIfNeeded(now.device.name));
     if (now.device.id != before.device.id) write(kDeviceId, now.device.id);
-    if (now.voice.name != before.voice.name) write(kVoice, now.voice.name);
+    if (now.voice.name != before.voice.name) write(kVoice, quotedIfNeeded(now.voice.name));
     if (now.voice.id != before.voice.id) write(kVoiceId, now.voice.id);
     if (now.voiceVolume != before.voiceVolume) write(kVoiceVolume, std::to_string(now.voiceVolume));
     if (now.pushToTalk != before.pushToTalk) write(kPushToTalk, std::to_string(now.pushToTalk));
     if (now.normalize != before.normalize) write(kNormalize, std::to_string(now.normalize));
-    if (now.microphone.name != before.microphone.name) write(kMicrophone, now.microphone.name);
+    if (now.microphone.name != before.microphone.name) write(kMicrophone, quotedIfNeeded(now.microphone.name));
     if (now.microphone.id != before.microphone.id) write(kMicrophoneId, now.microphone.id);
     if (now.micWhileSong != before.micWhileSong) write(kMicWhileSong, std::to_string(now.micWhileSong));
     if (now.overlayKeys != before.overlayKeys) write(kKeys, now.overlayKeys ? "1" : "0", kOverlay);

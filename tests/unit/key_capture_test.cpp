@@ -104,7 +104,7 @@ TEST_F(KeyCapture, KeyCodesAsTheNotificationDeliversThem) {
         {65, 2, "65"},    // Shift+A
         {16, 0, "16"},    // Shift alone
         {17, 0, "17"},    // Ctrl alone
-        {18, 0, "18"},    // Alt alone
+        {18, 0, "17"},    // Alt alone is no key (Alt+Space opens the window menu): the box keeps Ctrl
         {121, 0, "121"},  // F10
         {9, 1, "9"},      // Ctrl+Tab reaches the box
     };

@@ -156,3 +156,32 @@ TEST_F(KeySettings, AJukeboxIniInUtf8IsReadAsPzIniIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Device names the profile functions would trim or unquote come back intact.
+TEST_F(KeySettings, DeviceNamesWithQuotesOrBlanksAtTheirEndsComeBackIntact) {
+    const std::vector<std::string> names = {"\"Quoted\"", "Trail  ", "  Lead", "'Single'", "Plain name"};
+    std::vector<platform::OutputDevice> devices;
+    for (const std::string& name : names) devices.push_back(device(name));
+    sim.setOutputDevices(devices);
+    start();
+    for (const std::string& name : names) {
+        choose({texts::kOutputDevice, name});
+        EXPECT_EQ(options::readSettings(sim).device, chosen(name)) << name;
+    }
+}
+
+// In a key box Alt, alone or with a key, is not recorded: Alt+Space goes on to open the menu.
+TEST_F(KeySettings, AltInAKeyBoxIsNoKeyAndGoesOn) {
+    start();
+    sim.click(model::kStartButton);  // released: the key boxes take keys
+    sim.setCapsLock(true);
+    sim.typeKeyIn(platform::editBox(1), 18);
+    sim.typeKeyIn(platform::editBox(1), 32, 4);
+    EXPECT_EQ(sim.text(platform::editBox(1)), "112");
+    sim.typeKeyIn(platform::editBox(1), 'Q');
+    EXPECT_EQ(sim.text(platform::editBox(1)), "81");
+}
+
+}  // namespace
