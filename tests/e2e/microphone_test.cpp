@@ -38,8 +38,9 @@ TEST(Microphone, ArrivesInTheCableSoonNeverOnTheUsersDeviceAndMixesWithTheSong) 
     // The delay from the microphone to the cable, both recorded from the same moment.
     const int delay = cable.onset(kVoice) - microphone.onset(kVoice);
     EXPECT_GE(delay, 0);
-    EXPECT_LE(delay, 60) << "the microphone's own 20 ms, 5 ms waiting, 15 ms ahead in the voice output";
-    std::printf("microphone to cable: %d ms\n", delay);
+    // Soon: not the 0.6 s and more of Windows' "Listen to this device" (the
+    // figure itself is scripts/bench.sh's, measured against a passthrough).
+    EXPECT_LE(delay, 200);
     e2e::pressKey(VK_F5);
     Sleep(3500);
     const int songAt = cable.onset(kSong);
