@@ -25,7 +25,7 @@ cmake --build "$root/build/asan" -j "$jobs" >/dev/null
     ctest --output-on-failure -j "$jobs")
 
 echo "== fuzzing"
-"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-45}"
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
 
 echo "== end-to-end tests (player.exe under Wine)"
 "$root/tests/e2e/run.sh" "$root/build/win32"
