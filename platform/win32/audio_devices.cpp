@@ -4,6 +4,9 @@
 
 #include <functiondiscoverykeys_devpkey.h>
 
+#include <cstdint>
+
+#include "platform/pcm/device_format.h"
 #include "platform/win32/trace.h"
 
 namespace platform {
@@ -85,6 +88,36 @@ ComRef<IMMDevice> outputEndpoint(IMMDeviceEnumerator* enumerator, const std::str
         device.reset();
     }
     return device;
+}
+
+ComRef<IAudioClient> sharedStream(IMMDeviceEnumerator* enumerator, const std::string& id, EDataFlow flow,
+                                  int milliseconds) {
+    constexpr REFERENCE_TIME kHundredNanosecondsPerMillisecond = 10000;
+    ComRef<IAudioClient> client;
+    const std::string about = id.empty() ? "default device" : id;
+    const ComRef<IMMDevice> device = outputEndpoint(enumerator, id, flow);
+    if (!device) return client;
+    if (const HRESULT r = device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, client.putVoid()); FAILED(r)) {
+        traceFailure("Activate", static_cast<unsigned long>(r), about);
+        client.reset();
+        return client;
+    }
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = pcm::kDeviceChannels;
+    format.nSamplesPerSec = pcm::kDeviceRate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = static_cast<WORD>(pcm::kDeviceChannels * sizeof(std::int16_t));
+    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    constexpr DWORD kFlags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST |
+                             AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
+    if (const HRESULT r = client->Initialize(AUDCLNT_SHAREMODE_SHARED, kFlags,
+                                             milliseconds * kHundredNanosecondsPerMillisecond, 0, &format, nullptr);
+        FAILED(r)) {
+        traceFailure("IAudioClient::Initialize", static_cast<unsigned long>(r), about);
+        client.reset();
+    }
+    return client;
 }
 
 // Every report is only a reason to look again: the event is all it sets.

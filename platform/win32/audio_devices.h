@@ -3,6 +3,7 @@
 // identifiers and whole friendly names, and a watch that signals an event
 // whenever the system says devices, their states or the default changed.
 #include <windows.h>
+#include <audioclient.h>
 #include <mmdeviceapi.h>
 
 #include <string>
@@ -23,6 +24,13 @@ std::vector<OutputDevice> listOutputDevices(IMMDeviceEnumerator* enumerator, EDa
 
 // The endpoint with that identifier, or (empty) the default device of the flow.
 ComRef<IMMDevice> outputEndpoint(IMMDeviceEnumerator* enumerator, const std::string& id, EDataFlow flow = eRender);
+
+// A stream of the endpoint with that identifier (or the flow's default):
+// shared, event-driven, in the one format of the program (16-bit stereo,
+// 44.1 kHz, the engine converting to the device's own), holding
+// `milliseconds`. Null, traced, when it cannot be had.
+ComRef<IAudioClient> sharedStream(IMMDeviceEnumerator* enumerator, const std::string& id, EDataFlow flow,
+                                  int milliseconds);
 
 // Signals `changed` (an auto-reset event) on each change the system reports,
 // from the system's own threads, while it lives.

@@ -10,7 +10,6 @@ namespace platform {
 namespace win32 {
 namespace {
 
-constexpr REFERENCE_TIME kHundredNanosecondsPerMillisecond = 10000;
 constexpr std::uint32_t kFrameBytes = pcm::kDeviceChannels * sizeof(std::int16_t);
 
 }  // namespace
@@ -23,25 +22,8 @@ bool CaptureEndpoint::open(IMMDeviceEnumerator* enumerator, const std::string& i
         traceFailure(call, static_cast<unsigned long>(result), id);
         return false;
     };
-    const ComRef<IMMDevice> device = outputEndpoint(enumerator, id, eCapture);
-    if (!device) return false;
-    ComRef<IAudioClient> client;
-    if (const HRESULT r = device->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, client.putVoid()); FAILED(r))
-        return failed("Activate", r);
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = pcm::kDeviceChannels;
-    format.nSamplesPerSec = pcm::kDeviceRate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = static_cast<WORD>(kFrameBytes);
-    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-    constexpr DWORD kFlags = AUDCLNT_STREAMFLAGS_EVENTCALLBACK | AUDCLNT_STREAMFLAGS_NOPERSIST |
-                             AUDCLNT_STREAMFLAGS_AUTOCONVERTPCM | AUDCLNT_STREAMFLAGS_SRC_DEFAULT_QUALITY;
-    if (const HRESULT r = client->Initialize(AUDCLNT_SHAREMODE_SHARED, kFlags,
-                                             kBufferMilliseconds * kHundredNanosecondsPerMillisecond, 0, &format,
-                                             nullptr);
-        FAILED(r))
-        return failed("IAudioClient::Initialize", r);
+    ComRef<IAudioClient> client = sharedStream(enumerator, id, eCapture, kBufferMilliseconds);
+    if (!client) return false;
     ComRef<IAudioCaptureClient> capture;
     if (const HRESULT r = client->GetService(__uuidof(IAudioCaptureClient), capture.putVoid()); FAILED(r))
         return failed("GetService", r);

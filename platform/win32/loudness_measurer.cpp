@@ -8,6 +8,7 @@
 #include "platform/pcm/loudness_meter.h"
 #include "platform/pcm/song_window.h"
 #include "platform/win32/acm_decoder.h"
+#include "platform/win32/holding_thread.h"
 #include "platform/win32/mp3_player.h"
 #include "platform/win32/scoped.h"
 #include "platform/win32/trace.h"
@@ -67,39 +68,36 @@ namespace {
 
 using Shared = LoudnessMeasurer::Shared;
 
-DWORD WINAPI measuringThread(void* parameter) {
-    const std::shared_ptr<Shared> shared = *static_cast<std::shared_ptr<Shared>*>(parameter);
-    delete static_cast<std::shared_ptr<Shared>*>(parameter);
+void measure(Shared& shared) {
     // Below everything else: the game and the player come first.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
     for (;;) {
-        EnterCriticalSection(&shared->lock);
+        EnterCriticalSection(&shared.lock);
         std::string path;
-        if (!shared->queue.empty()) {
-            path = shared->queue.front();
-            shared->queue.pop_front();
+        if (!shared.queue.empty()) {
+            path = shared.queue.front();
+            shared.queue.pop_front();
         }
-        LeaveCriticalSection(&shared->lock);
-        if (shared->quit) break;
+        LeaveCriticalSection(&shared.lock);
+        if (shared.quit) break;
         if (path.empty()) {
-            WaitForSingleObject(shared->wake.get(), kIdleWait);
+            WaitForSingleObject(shared.wake.get(), kIdleWait);
             continue;
         }
         const std::optional<FileStamp> stamp = stampOf(path);
         if (!stamp) continue;
-        EnterCriticalSection(&shared->lock);
-        const bool known = shared->cache.find(path, stamp->size, stamp->time) != nullptr;
-        LeaveCriticalSection(&shared->lock);
+        EnterCriticalSection(&shared.lock);
+        const bool known = shared.cache.find(path, stamp->size, stamp->time) != nullptr;
+        LeaveCriticalSection(&shared.lock);
         if (known) continue;
-        const auto measured = measureSong(path, shared->quit);
+        const auto measured = measureSong(path, shared.quit);
         if (!measured) continue;
-        EnterCriticalSection(&shared->lock);
-        shared->cache.put({path, stamp->size, stamp->time, *measured});
-        const std::string text = shared->cache.text();
-        LeaveCriticalSection(&shared->lock);
-        shared->save(text);
+        EnterCriticalSection(&shared.lock);
+        shared.cache.put({path, stamp->size, stamp->time, *measured});
+        const std::string text = shared.cache.text();
+        LeaveCriticalSection(&shared.lock);
+        shared.save(text);
     }
-    return 0;
 }
 
 }  // namespace
@@ -167,13 +165,7 @@ void LoudnessMeasurer::request(const std::vector<std::string>& files) {
     LeaveCriticalSection(&shared_->lock);
     SetEvent(shared_->wake.get());
     if (!start) return;
-    // The thread holds the shared part as long as it runs, past this object's end.
-    auto* handed = new std::shared_ptr<Shared>(shared_);
-    constexpr SIZE_T kStackReservation = 256 * 1024;
-    const ScopedHandle thread(
-        CreateThread(nullptr, kStackReservation, &measuringThread, handed, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    if (!traced(static_cast<bool>(thread), "CreateThread", "loudness")) {
-        delete handed;
+    if (!startHolding(shared_, &measure, "loudness")) {
         EnterCriticalSection(&shared_->lock);
         shared_->running = false;
         LeaveCriticalSection(&shared_->lock);

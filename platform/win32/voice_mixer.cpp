@@ -5,6 +5,7 @@
 #include "platform/win32/audio_endpoint.h"
 #include "platform/win32/capture_endpoint.h"
 #include "platform/win32/com.h"
+#include "platform/win32/holding_thread.h"
 #include "platform/win32/scoped.h"
 #include "platform/win32/trace.h"
 
@@ -150,23 +151,20 @@ private:
     DWORD lastCapture_ = 0;
 };
 
-DWORD WINAPI mixingThread(void* parameter) {
-    const std::shared_ptr<Shared> shared = *static_cast<std::shared_ptr<Shared>*>(parameter);
-    delete static_cast<std::shared_ptr<Shared>*>(parameter);
+void mixAll(Shared& shared) {
     // The microphone is speech in a call: as urgent as the songs.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     const ScopedCom com;
-    Mixing mixing(*shared);
+    Mixing mixing(shared);
     for (;;) {
         const DWORD wait = mixing.turn();
         if (wait == 0) break;
-        HANDLE events[3] = {shared->wake.get(), nullptr, nullptr};
+        HANDLE events[3] = {shared.wake.get(), nullptr, nullptr};
         DWORD count = 1;
         if (HANDLE captured = mixing.captured()) events[count++] = captured;
         if (HANDLE played = mixing.played()) events[count++] = played;
         WaitForMultipleObjects(count, events, FALSE, wait);
     }
-    return 0;
 }
 
 }  // namespace
@@ -194,12 +192,7 @@ void VoiceMixer::choose(const std::string& voiceId, const DeviceChoice& micropho
     LeaveCriticalSection(&shared_->lock);
     SetEvent(shared_->wake.get());
     if (!start) return;
-    auto* handed = new std::shared_ptr<Shared>(shared_);
-    constexpr SIZE_T kStackReservation = 256 * 1024;
-    const ScopedHandle thread(
-        CreateThread(nullptr, kStackReservation, &mixingThread, handed, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
-    if (!traced(static_cast<bool>(thread), "CreateThread", "voice mixer")) {
-        delete handed;
+    if (!startHolding(shared_, &mixAll, "voice mixer")) {
         EnterCriticalSection(&shared_->lock);
         shared_->running = false;
         LeaveCriticalSection(&shared_->lock);

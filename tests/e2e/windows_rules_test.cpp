@@ -48,7 +48,7 @@ TEST(WindowsAsItIs, PushToTalkOnAnExtendedKeyArrivesAsThatKey) {
     struct Case {
         WORD key;
         bool extended;
-    } cases[] = {{VK_INSERT, true}, {VK_HOME, true}, {VK_RCONTROL, true}, {VK_F9, false}};
+    } cases[] = {{VK_INSERT, true}, {VK_HOME, true}, {VK_DIVIDE, true}, {VK_F9, false}};
     for (const auto& c : cases) {
         const std::string folder = e2e::testFolder();
         e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "row1.mp3"}));
@@ -57,7 +57,7 @@ TEST(WindowsAsItIs, PushToTalkOnAnExtendedKeyArrivesAsThatKey) {
         KeyWatcher app;
         ASSERT_TRUE(e2e::waitUntil([&] { return GetForegroundWindow() == app.window(); }, 2000));
         e2e::pressKey(VK_F5);
-        WPARAM seen = c.key == VK_RCONTROL ? VK_CONTROL : c.key;  // the window hears Ctrl
+        const WPARAM seen = c.key;
         ASSERT_TRUE(e2e::waitUntil([&] { return app.keyDown(seen) != 0; }, 2000)) << c.key;
         const LPARAM lParam = app.keyDown(seen);
         EXPECT_EQ((lParam >> 16) & 0xFF, static_cast<LPARAM>(MapVirtualKeyA(c.key, 0) & 0xFF)) << c.key;
