@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sink_files.h"
 #include "bench/timing.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
@@ -34,16 +35,8 @@ constexpr int kGapSeconds = 24;
 // A sound sink file, named by an environment variable of tests/e2e/wine_env.sh.
 class Sink {
 public:
-    explicit Sink(const char* variable = "JUKEBOX_SOUND_FILE") {
-        const char* file = std::getenv(variable);
-        path_ = "Z:";
-        for (const char* c = file ? file : ""; *c; ++c) path_ += *c == '/' ? '\\' : *c;
-    }
-    long long size() const {
-        WIN32_FILE_ATTRIBUTE_DATA data;
-        if (!GetFileAttributesExA(path_.c_str(), GetFileExInfoStandard, &data)) return 0;
-        return ((static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) / kFrameBytes * kFrameBytes;
-    }
+    explicit Sink(const char* variable = "JUKEBOX_SOUND_FILE") : path_(bench::sinkFile(variable)) {}
+    long long size() const { return bench::sinkFileSize(path_); }
     // The left channel from byte `from` (a frame boundary) on.
     std::vector<short> samples(long long from) const {
         std::vector<short> left;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sink_files.h"
 #include "bench/timing.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
@@ -21,19 +22,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kLoud = 12000;  // the bursts are louder; the song at 25 % is not
-
-std::string windowsPath(const char* variable) {
-    const char* file = std::getenv(variable);
-    std::string path = "Z:";
-    for (const char* c = file ? file : ""; *c; ++c) path += *c == '/' ? '\\' : *c;
-    return path;
-}
-
-long long sizeOf(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-    return ((static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) / 4 * 4;
-}
 
 // The sample (from `from`, in frames) where each burst begins: a loud sample after 200 ms of quiet.
 std::vector<long long> onsets(const std::string& path, long long from) {
@@ -60,8 +48,8 @@ std::vector<long long> onsets(const std::string& path, long long from) {
 
 // Milliseconds from each burst on the microphone to the same on the cable, over `seconds`.
 std::vector<double> delays(int seconds) {
-    const std::string mic = windowsPath("JUKEBOX_MIC_FILE"), cable = windowsPath("JUKEBOX_CABLE_FILE");
-    const long long micFrom = sizeOf(mic), cableFrom = sizeOf(cable);
+    const std::string mic = bench::sinkFile("JUKEBOX_MIC_FILE"), cable = bench::sinkFile("JUKEBOX_CABLE_FILE");
+    const long long micFrom = bench::sinkFileSize(mic), cableFrom = bench::sinkFileSize(cable);
     Sleep(static_cast<DWORD>(seconds * 1000));
     const std::vector<long long> said = onsets(mic, micFrom), heard = onsets(cable, cableFrom);
     std::vector<double> result;
