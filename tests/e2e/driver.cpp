@@ -315,6 +315,9 @@ std::string Player::chooseFile(platform::ControlId browse, const std::wstring& p
     GetWindowRect(GetDlgItem(dialog, IDOK), &open);
     clickAt((open.left + open.right) / 2, (open.top + open.bottom) / 2);
     waitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    // Until the click that opened the dialog has been handled to its end, as a user's next
+    // key would find it (Esc is the dialog's while it is open, the restart again after).
+    SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
     return types;
 }
 

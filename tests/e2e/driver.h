@@ -58,8 +58,9 @@ public:
     // to the front first, as the click would, unless it must not be.
     void clickAt(int screenX, int screenY, bool bringToFront = true) const;
     void bringToFront() const;
-    // Opens the open-file dialog with a browse button and confirms `path` in it;
-    // returns the text of the dialog's file type list.
+    // Opens the open-file dialog with a browse button and confirms `path` in it,
+    // and waits until the program has taken it; returns the text of the
+    // dialog's file type list.
     std::string chooseFile(platform::ControlId browse, const std::string& path) const;
     std::string chooseFile(platform::ControlId browse, const std::wstring& path) const;
     void close() const;                        // the close box's command

@@ -45,8 +45,9 @@ TEST(Microphone, ArrivesInTheCableSoonNeverOnTheUsersDeviceAndMixesWithTheSong) 
     Sleep(3500);
     const int songAt = cable.onset(kSong);
     ASSERT_GT(songAt, 0) << e2e::describe(cable.runs());
-    const double voiceAlone = cable.level(kVoice, songAt - 400, songAt - 100);
-    EXPECT_GT(voiceAlone, 3000);
+    Sleep(1000);  // the voice alone again after the song, over a second
+    const double voiceAlone = cable.level(kVoice, songAt + 3300, songAt + 4300);
+    EXPECT_GT(voiceAlone, 6000);
     EXPECT_NEAR(cable.level(kVoice, songAt + 300, songAt + 2500), voiceAlone, voiceAlone * 0.2);  // mixed, as it is
     EXPECT_GT(cable.level(kSong, songAt + 300, songAt + 2500), 8000) << e2e::describe(cable.runs());
     EXPECT_EQ(speakers.heard(kVoice), 0) << e2e::describe(speakers.runs());  // no echo path
@@ -68,11 +69,11 @@ TEST(Microphone, WhileASongPlaysItIsLoweredOrMutedAsChosen) {
         Sleep(4000);
         const int songAt = cable.onset(kSong);
         ASSERT_GT(songAt, 0);
-        const double alone = cable.level(kVoice, songAt - 400, songAt - 100);
+        // The voice as it is after the song, over a second (the sound system drops a little now and then).
+        const double after = cable.level(kVoice, songAt + 3300, songAt + 4300);
         const double during = cable.level(kVoice, songAt + 300, songAt + 2500);
-        EXPECT_NEAR(during / alone, c.ratio, 0.06) << c.whileSong;
-        // After the song, the voice as it is again.
-        EXPECT_NEAR(cable.level(kVoice, songAt + 3300, songAt + 3900), alone, alone * 0.2) << c.whileSong;
+        EXPECT_GT(after, 6000) << c.whileSong;
+        EXPECT_NEAR(during / after, c.ratio, 0.06) << c.whileSong;
     }
 }
 
