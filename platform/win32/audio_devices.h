@@ -25,6 +25,13 @@ std::vector<OutputDevice> listOutputDevices(IMMDeviceEnumerator* enumerator, EDa
 // The endpoint with that identifier, or (empty) the default device of the flow.
 ComRef<IMMDevice> outputEndpoint(IMMDeviceEnumerator* enumerator, const std::string& id, EDataFlow flow = eRender);
 
+// Whether a stream's call failed because its device has gone (unplugged,
+// disabled, its driver or the audio service restarted).
+inline bool deviceGone(HRESULT result) {
+    return result == AUDCLNT_E_DEVICE_INVALIDATED || result == AUDCLNT_E_SERVICE_NOT_RUNNING ||
+           result == AUDCLNT_E_RESOURCES_INVALIDATED;
+}
+
 // A stream of the endpoint with that identifier (or the flow's default):
 // shared, event-driven, in the one format of the program (16-bit stereo,
 // 44.1 kHz, the engine converting to the device's own), holding

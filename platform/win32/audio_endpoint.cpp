@@ -69,9 +69,7 @@ void AudioEndpoint::close() {
 bool AudioEndpoint::check(HRESULT result, const char* call) {
     if (SUCCEEDED(result)) return true;
     traceFailure(call, static_cast<unsigned long>(result), id_.empty() ? "default device" : id_);
-    if (result == AUDCLNT_E_DEVICE_INVALIDATED || result == AUDCLNT_E_SERVICE_NOT_RUNNING ||
-        result == AUDCLNT_E_RESOURCES_INVALIDATED)
-        lost_ = true;
+    if (deviceGone(result)) lost_ = true;
     return false;
 }
 

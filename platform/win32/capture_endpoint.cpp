@@ -45,9 +45,7 @@ void CaptureEndpoint::close() {
 bool CaptureEndpoint::check(HRESULT result, const char* call) {
     if (SUCCEEDED(result)) return true;
     traceFailure(call, static_cast<unsigned long>(result), id_);
-    if (result == AUDCLNT_E_DEVICE_INVALIDATED || result == AUDCLNT_E_SERVICE_NOT_RUNNING ||
-        result == AUDCLNT_E_RESOURCES_INVALIDATED)
-        lost_ = true;
+    if (deviceGone(result)) lost_ = true;
     return false;
 }
 

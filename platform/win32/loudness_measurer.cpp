@@ -46,6 +46,22 @@ struct LoudnessMeasurer::Shared {
     bool running = false;            // a thread serves the queue; under the lock
     volatile LONG quit = 0;
 
+    // Reads what was measured before; none yet: nothing measured.
+    void load() {
+        const ScopedHandle file(nullIfInvalid(
+            CreateFileA(cacheFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)));
+        if (!file) return;
+        LARGE_INTEGER size;
+        if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 16 * 1024 * 1024) return;
+        std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
+        DWORD read = 0;
+        if (!text.empty() && !ReadFile(file.get(), &text[0], static_cast<DWORD>(text.size()), &read, nullptr)) return;
+        text.resize(read);
+        EnterCriticalSection(&lock);
+        cache.read(text);
+        LeaveCriticalSection(&lock);
+    }
+
     // Writes the cache beside the program: a whole new file put in place of the old.
     void save(const std::string& text) const {
         const std::string fresh = cacheFile + ".new";
@@ -71,6 +87,8 @@ using Shared = LoudnessMeasurer::Shared;
 void measure(Shared& shared) {
     // Below everything else: the game and the player come first.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
+    // Read here, when 音量均衡 is first used: a start without it reads nothing.
+    shared.load();
     for (;;) {
         EnterCriticalSection(&shared.lock);
         std::string path;
@@ -134,21 +152,7 @@ std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path,
 
 LoudnessMeasurer::LoudnessMeasurer() : shared_(std::make_shared<Shared>()) {}
 
-void LoudnessMeasurer::keepIn(const std::string& cacheFile) {
-    shared_->cacheFile = cacheFile;
-    const ScopedHandle file(
-        nullIfInvalid(CreateFileA(cacheFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)));
-    if (!file) return;  // none yet: nothing measured
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 16 * 1024 * 1024) return;
-    std::string text(static_cast<std::size_t>(size.QuadPart), '\0');
-    DWORD read = 0;
-    if (!text.empty() && !ReadFile(file.get(), &text[0], static_cast<DWORD>(text.size()), &read, nullptr)) return;
-    text.resize(read);
-    EnterCriticalSection(&shared_->lock);
-    shared_->cache.read(text);
-    LeaveCriticalSection(&shared_->lock);
-}
+void LoudnessMeasurer::keepIn(const std::string& cacheFile) { shared_->cacheFile = cacheFile; }
 
 LoudnessMeasurer::~LoudnessMeasurer() {
     InterlockedExchange(&shared_->quit, 1);

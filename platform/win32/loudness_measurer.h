@@ -23,8 +23,9 @@ public:
     LoudnessMeasurer(const LoudnessMeasurer&) = delete;
     LoudnessMeasurer& operator=(const LoudnessMeasurer&) = delete;
 
-    // Reads what was measured before from the cache file, where it keeps
-    // what it measures from now on.
+    // The cache file: what was measured before is read from it by the
+    // measuring thread, as the first request starts it, and what it measures
+    // is kept there.
     void keepIn(const std::string& cacheFile);
     // Queues the songs not measured yet (as their files are now).
     void request(const std::vector<std::string>& files);

@@ -363,38 +363,44 @@ unsigned long Mp3Player::play(int count, const std::vector<std::string>& files) 
     return ticket;
 }
 
-void Mp3Player::setOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) {
+template <typename Change>
+void Mp3Player::changeOutputs(Change change) {
     if (!channel_) return;
     EnterCriticalSection(&channel_->lock);
-    Channel::Outputs& outputs = channel_->outputs;
-    outputs.device = device;
-    outputs.voice = voice;
-    outputs.voicePercent = voicePercent;
-    ++outputs.version;
+    const bool changed = change(channel_->outputs);
+    if (changed) ++channel_->outputs.version;
     LeaveCriticalSection(&channel_->lock);
     // The player's thread opens them as soon as nothing plays; a song that
-    // plays meanwhile goes on where it is.
-    SetEvent(channel_->outputsEvent.get());
+    // plays meanwhile goes on where it is. The same choice again asks nothing of it.
+    if (changed) SetEvent(channel_->outputsEvent.get());
+}
+
+void Mp3Player::setOutputs(const DeviceChoice& device, const DeviceChoice& voice, int voicePercent) {
+    changeOutputs([&](Channel::Outputs& outputs) {
+        if (outputs.device == device && outputs.voice == voice && outputs.voicePercent == voicePercent) return false;
+        outputs.device = device;
+        outputs.voice = voice;
+        outputs.voicePercent = voicePercent;
+        return true;
+    });
 }
 
 void Mp3Player::setNormalize(Platform::Normalize normalize, const LoudnessMeasurer* measurer) {
-    if (!channel_) return;
-    EnterCriticalSection(&channel_->lock);
-    channel_->outputs.normalize = normalize;
-    channel_->outputs.loudness = measurer;
-    ++channel_->outputs.version;
-    LeaveCriticalSection(&channel_->lock);
-    SetEvent(channel_->outputsEvent.get());
+    changeOutputs([&](Channel::Outputs& outputs) {
+        if (outputs.normalize == normalize && outputs.loudness == measurer) return false;
+        outputs.normalize = normalize;
+        outputs.loudness = measurer;
+        return true;
+    });
 }
 
 void Mp3Player::setMicrophone(const DeviceChoice& microphone, int whileSong) {
-    if (!channel_) return;
-    EnterCriticalSection(&channel_->lock);
-    channel_->outputs.microphone = microphone;
-    channel_->outputs.micWhileSong = whileSong;
-    ++channel_->outputs.version;
-    LeaveCriticalSection(&channel_->lock);
-    SetEvent(channel_->outputsEvent.get());
+    changeOutputs([&](Channel::Outputs& outputs) {
+        if (outputs.microphone == microphone && outputs.micWhileSong == whileSong) return false;
+        outputs.microphone = microphone;
+        outputs.micWhileSong = whileSong;
+        return true;
+    });
 }
 
 void Mp3Player::notify(HWND window, UINT started, UINT stopped) {

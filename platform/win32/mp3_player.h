@@ -60,6 +60,11 @@ public:
     struct Channel;
 
 private:
+    // Applies `change` (which says whether it changed anything) to the
+    // outputs the player's thread takes up, and wakes it only if so.
+    template <typename Change>
+    void changeOutputs(Change change);
+
     Channel* channel_ = nullptr;  // shared with the player's thread
 };
 
