@@ -3,9 +3,10 @@
 // burst every second) to the cable, for the player and for mic_floor.exe
 // (the plainest passthrough) in the same run, and how the player's delay
 // moves over the run; the lines "measuring SECONDS PHASE" let
-// scripts/bench.sh read the player's processor time meanwhile (top).
+// scripts/bench.sh read the processor time meanwhile, of the floor, of the
+// player with the microphone on and, for comparison, off.
 // Usage (from the build folder, under Wine with the sound system):
-//     mic_bench LONG SHORT   (seconds: the player at rest, then the floor and the player during a song)
+//     mic_bench LONG SHORT   (seconds: the player at rest; each other phase)
 #include <windows.h>
 
 #include <cstdio>
@@ -75,11 +76,25 @@ void report(const char* who, const std::vector<double>& found) {
                 bench::median(found), found.size(), low, high, bench::median(first), bench::median(last));
 }
 
+// The player in a folder of its own with this jukebox.ini, a song on F5.
+std::string folderWith(const char* name, const std::string& settings) {
+    const std::string folder = e2e::freshFolder(name);
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "long30min.mp3"}));
+    e2e::writeFile(folder + "jukebox.ini", settings);
+    return folder;
+}
+
+void measuring(int seconds, const char* phase) {
+    std::printf("measuring %d %s\n", seconds, phase);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 600;
     const int brief = argc > 2 ? std::atoi(argv[2]) : 60;
+    const std::string voice = "[sound]\r\nvoice=CABLE Input (VB-Audio Virtual Cable)\r\nvoiceVolume=25\r\n";
     std::vector<double> floor, player, playing;
     {
         STARTUPINFOA startup{};
@@ -88,28 +103,33 @@ int main(int argc, char** argv) {
         std::string line = "mic_floor.exe " + std::to_string(brief + 2);
         CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
         Sleep(1000);
+        measuring(brief, "the floor program, passing the microphone through:");
         floor = delays(brief);
         WaitForSingleObject(process.hProcess, 5000);
         CloseHandle(process.hProcess);
         CloseHandle(process.hThread);
     }
     {
-        const std::string folder = e2e::freshFolder("mic-bench");
-        e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "long30min.mp3"}));
-        e2e::writeFile(folder + "jukebox.ini",
-                       "[sound]\r\nvoice=CABLE Input (VB-Audio Virtual Cable)\r\nvoiceVolume=25\r\n"
-                       "microphone=Monitor of Microphone\r\n");
-        e2e::Player p(folder);
+        e2e::Player p(folderWith("mic-bench", voice + "microphone=Monitor of Microphone\r\n"));
         e2e::bringDesktopToFront();
         Sleep(1500);
-        std::printf("measuring %d microphone on, at rest:\n", seconds);
-        std::fflush(stdout);
+        measuring(seconds, "microphone on, at rest:");
         player = delays(seconds);
         e2e::pressKey(VK_F5);  // 30 minutes of 440 Hz, at 25 % quieter than the bursts on the cable
         Sleep(500);
-        std::printf("measuring %d microphone on, while a song plays:\n", brief);
-        std::fflush(stdout);
+        measuring(brief, "microphone on, while a song plays:");
         playing = delays(brief);
+    }
+    {
+        e2e::Player p(folderWith("mic-bench-off", voice));
+        e2e::bringDesktopToFront();
+        Sleep(1500);
+        measuring(brief, "microphone off, at rest:");
+        Sleep(static_cast<DWORD>(brief * 1000));
+        e2e::pressKey(VK_F5);
+        Sleep(500);
+        measuring(brief, "microphone off, while a song plays:");
+        Sleep(static_cast<DWORD>(brief * 1000));
     }
     std::printf("microphone to cable, as the sinks play it:\n");
     report("floor (10 ms buffers passed through)", floor);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pcm/linear_resampler.h"
+
 namespace pcm {
 
 constexpr int kDeviceRate = 44100;
@@ -22,10 +24,7 @@ public:
 
 private:
     std::size_t channels_;
-    std::uint64_t step_;       // input frames per output frame, 32.32 fixed point
-    std::uint64_t position_ = 0;  // of the next output frame, from the held frame on
-    std::int16_t held_[2] = {0, 0};  // the last input frame of the chunk before
-    bool holding_ = false;
+    LinearResampler resampler_;
 };
 
 }  // namespace pcm

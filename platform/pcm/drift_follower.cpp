@@ -1,7 +1,6 @@
 #include "platform/pcm/drift_follower.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace pcm {
 namespace {
@@ -23,30 +22,8 @@ void DriftFollower::observe(std::size_t mainQueued, std::size_t voiceQueued) {
 }
 
 void DriftFollower::stretch(const std::int16_t* in, std::size_t frames, std::vector<std::int16_t>& out) {
-    const auto side = [&](std::size_t frame, std::size_t channel) -> double {
-        if (holding_) {
-            if (frame == 0) return held_[channel];
-            --frame;
-        }
-        return in[frame * 2 + channel];
-    };
-    const std::size_t available = frames + (holding_ ? 1 : 0);
-    const double step = 1 / ratio_;
-    for (;;) {
-        const auto at = static_cast<std::size_t>(position_);
-        const double fraction = position_ - static_cast<double>(at);
-        if (at + 1 >= available) break;
-        for (std::size_t channel = 0; channel < 2; ++channel) {
-            const double a = side(at, channel), b = side(at + 1, channel);
-            out.push_back(static_cast<std::int16_t>(std::lround(a + (b - a) * fraction)));
-        }
-        position_ += step;
-    }
-    if (available == 0) return;
-    for (std::size_t channel = 0; channel < 2; ++channel)
-        held_[channel] = static_cast<std::int16_t>(side(available - 1, channel));
-    position_ -= static_cast<double>(available - 1);
-    holding_ = true;
+    resampler_.setStep(static_cast<std::uint64_t>(static_cast<double>(LinearResampler::kOne) / ratio_ + 0.5));
+    resampler_.run(in, frames, 2, out);
 }
 
 void DriftFollower::reset() { *this = DriftFollower(); }

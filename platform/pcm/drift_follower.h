@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pcm/linear_resampler.h"
+
 namespace pcm {
 
 class DriftFollower {
@@ -30,9 +32,7 @@ private:
     double smoothed_ = 0;  // frames the voice queue stands ahead of the main one
     double integral_ = 0;
     double ratio_ = 1;
-    double position_ = 0;  // of the next output frame, from the held frame on
-    std::int16_t held_[2] = {0, 0};
-    bool holding_ = false;
+    LinearResampler resampler_;
 };
 
 }  // namespace pcm

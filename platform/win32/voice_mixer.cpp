@@ -1,5 +1,7 @@
 #include "platform/win32/voice_mixer.h"
 
+#include <algorithm>
+
 #include "platform/pcm/device_format.h"
 #include "platform/win32/audio_devices.h"
 #include "platform/win32/audio_endpoint.h"
@@ -14,6 +16,9 @@ namespace win32 {
 namespace {
 
 constexpr DWORD kWaitLimit = 50;        // while it runs; the devices signal every 10 ms
+// Waiting for the microphone, the thread wakes anyway this long before the
+// voice output would run dry, should the microphone be late.
+constexpr std::uint32_t kOutputReserve = pcm::kDeviceRate * 3 / 1000;
 constexpr DWORD kIdleWait = 10000;      // while it has nothing to do
 constexpr DWORD kLookInterval = 1000;   // for a device that went
 // A running microphone delivers every 10 ms, silence included: one that
@@ -54,9 +59,11 @@ public:
         EnterCriticalSection(&shared_.lock);
         const bool quit = shared_.quit;
         const bool changed = shared_.version != version_;
-        version_ = shared_.version;
-        const std::string voiceId = shared_.voiceId;
-        const DeviceChoice microphone = shared_.microphone;
+        if (changed) {
+            version_ = shared_.version;
+            voiceId_ = shared_.voiceId;
+            microphone_ = shared_.microphone;
+        }
         mix_.setWhileSong(shared_.whileSong);
         if (shared_.cut) mix_.cutSong();
         shared_.cut = false;
@@ -65,13 +72,12 @@ public:
         LeaveCriticalSection(&shared_.lock);
         if (quit) return 0;
         if (changed) {
-            voiceId_ = voiceId;
-            microphone_ = microphone;
             output_.close();
             input_.close();
             mix_.cutSong();
             mix_.restartMicrophone();
             lastLook_ = 0;
+            ahead_ = 0;
         }
         if (voiceId_.empty() || microphone_.empty()) {
             publish();
@@ -92,10 +98,19 @@ public:
         }
         feedOutput();
         publish();
-        return kWaitLimit;
+        if (!input_.isOpen()) return output_.isOpen() ? kWaitLimit : kLookInterval;
+        if (!output_.isOpen()) return kWaitLimit;
+        if (ahead_ <= kOutputReserve) return 1;
+        return std::min<DWORD>(kWaitLimit, (ahead_ - kOutputReserve) * 1000 / pcm::kDeviceRate);
     }
-    HANDLE captured() const { return input_.isOpen() ? input_.captured() : nullptr; }
-    HANDLE played() const { return output_.isOpen() ? output_.periodPassed() : nullptr; }
+    // What the next turn waits for besides a new choice: the microphone's
+    // next period, mixed as soon as it comes, which also keeps the voice
+    // output fed (one wake per period, not one per device); without a
+    // microphone, the voice output's period.
+    HANDLE awaited() const {
+        if (input_.isOpen()) return input_.captured();
+        return output_.isOpen() ? output_.periodPassed() : nullptr;
+    }
 
 private:
     // A device that is not open is looked for again, at most once a second.
@@ -117,22 +132,27 @@ private:
 
     // Keeps the voice output 15 ms ahead, with what the mix has.
     void feedOutput() {
+        ahead_ = 0;
         if (!output_.isOpen() || output_.lost()) {
             mix_.cutSong();  // nowhere to go: the song's copy is not kept for later
             return;
         }
-        const std::uint32_t queued = output_.queued();
-        if (queued < kOutputAhead) {
+        ahead_ = output_.queued();
+        if (ahead_ < kOutputAhead) {
             out_.clear();
-            mix_.mix(kOutputAhead - queued, out_);
+            mix_.mix(kOutputAhead - ahead_, out_);
             output_.write(out_.data(), static_cast<std::uint32_t>(out_.size() / pcm::kDeviceChannels));
             output_.start();
+            ahead_ = kOutputAhead;
         }
-        if (output_.lost()) output_.close();
+        if (output_.lost()) {
+            output_.close();
+            ahead_ = 0;
+        }
     }
 
     void publish() {
-        const std::size_t queued = (output_.isOpen() ? output_.queued() : 0) + mix_.songQueued();
+        const std::size_t queued = ahead_ + mix_.songQueued();
         EnterCriticalSection(&shared_.lock);
         shared_.songQueued = queued;
         LeaveCriticalSection(&shared_.lock);
@@ -149,6 +169,7 @@ private:
     std::vector<std::int16_t> song_, captured_, out_;
     DWORD lastLook_ = 0;
     DWORD lastCapture_ = 0;
+    std::uint32_t ahead_ = 0;  // frames the voice output holds after this turn
 };
 
 void mixAll(Shared& shared) {
@@ -159,11 +180,8 @@ void mixAll(Shared& shared) {
     for (;;) {
         const DWORD wait = mixing.turn();
         if (wait == 0) break;
-        HANDLE events[3] = {shared.wake.get(), nullptr, nullptr};
-        DWORD count = 1;
-        if (HANDLE captured = mixing.captured()) events[count++] = captured;
-        if (HANDLE played = mixing.played()) events[count++] = played;
-        WaitForMultipleObjects(count, events, FALSE, wait);
+        HANDLE events[2] = {shared.wake.get(), mixing.awaited()};
+        WaitForMultipleObjects(events[1] ? 2 : 1, events, FALSE, wait);
     }
 }
 

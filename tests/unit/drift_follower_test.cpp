@@ -78,7 +78,7 @@ TEST(DriftFollower, InStepItPassesTheSoundUnchangedAcrossChunks) {
     std::vector<std::int16_t> ramp, out;
     for (int i = 0; i < 3000; ++i) ramp.push_back(static_cast<std::int16_t>(i)), ramp.push_back(static_cast<std::int16_t>(-i));
     for (std::size_t at = 0; at < 1500; at += 100) follower.stretch(ramp.data() + at * 2, 100, out);
-    ASSERT_EQ(out.size(), 1499u * 2);  // the last frame waits for its successor
+    ASSERT_EQ(out.size(), 1500u * 2);
     for (std::size_t i = 0; i < out.size() / 2; ++i) {
         ASSERT_EQ(out[2 * i], static_cast<std::int16_t>(i));
         ASSERT_EQ(out[2 * i + 1], static_cast<std::int16_t>(-static_cast<int>(i)));
