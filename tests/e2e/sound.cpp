@@ -88,12 +88,18 @@ std::vector<SoundCapture::Window> SoundCapture::windows() const {
 }
 
 std::vector<ToneRun> SoundCapture::runs() const {
+    const std::vector<Window> heard = windows();
     std::vector<ToneRun> runs;
-    for (const Window& w : windows()) {
-        if (!runs.empty() && runs.back().frequency == w.frequency)
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        // A lone window between two others of another tone is the edge of a
+        // dropout misread (a few samples of the tone and the silence): silence.
+        const bool lone = i > 0 && i + 1 < heard.size() && heard[i - 1].frequency != heard[i].frequency &&
+                          heard[i + 1].frequency != heard[i].frequency;
+        const int frequency = lone ? 0 : heard[i].frequency;
+        if (!runs.empty() && runs.back().frequency == frequency)
             runs.back().milliseconds += 20;
         else
-            runs.push_back({w.frequency, 20});
+            runs.push_back({frequency, 20});
         // A dropout within one tone: silence of at most 100 ms between two of its runs.
         const std::size_t n = runs.size();
         if (n >= 3 && runs[n - 2].frequency == 0 && runs[n - 2].milliseconds <= kLongestDropout &&

@@ -22,7 +22,8 @@ public:
     // The tones heard since, as runs of 20 ms windows, with candidate
     // frequencies 300 to 1500 Hz in steps of 100, and 440 Hz. The sound
     // system drops 5 to 100 ms now and then, whoever plays: a silence that
-    // short within one tone is counted as that tone.
+    // short within one tone is counted as that tone, and so is a lone
+    // window misread at its edge.
     std::vector<ToneRun> runs() const;
     // Milliseconds from the capture's start to the first window of the tone; -1 when none.
     int onset(int frequency) const;
