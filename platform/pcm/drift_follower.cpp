@@ -26,6 +26,13 @@ void DriftFollower::stretch(const std::int16_t* in, std::size_t frames, std::vec
     resampler_.run(in, frames, 2, out);
 }
 
+void DriftFollower::squeeze(const std::int16_t* in, std::size_t frames, std::size_t keep,
+                            std::vector<std::int16_t>& out) {
+    if (keep == 0 || keep >= frames) return stretch(in, frames, out);
+    resampler_.setStep(LinearResampler::kOne * frames / keep);
+    resampler_.run(in, frames, 2, out);
+}
+
 void DriftFollower::reset() { *this = DriftFollower(); }
 
 }  // namespace pcm

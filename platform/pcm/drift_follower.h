@@ -23,6 +23,9 @@ public:
     // Appends the interleaved stereo `frames` of `in`, stretched by the
     // current ratio, to `out`; what falls between chunks is carried.
     void stretch(const std::int16_t* in, std::size_t frames, std::vector<std::int16_t>& out);
+    // Appends the chunk played in about `keep` frames (at most as many as it
+    // has), whatever the ratio, which this leaves as it was.
+    void squeeze(const std::int16_t* in, std::size_t frames, std::size_t keep, std::vector<std::int16_t>& out);
     // Output frames per input frame, now.
     double ratio() const { return ratio_; }
     // Both devices start again together: in step, nothing carried.

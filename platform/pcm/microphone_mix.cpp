@@ -6,18 +6,39 @@ namespace pcm {
 namespace {
 
 const Gain kLowered = gainOfDecibels(-12);
+constexpr int kQuietPeak = 328;       // −40 dBFS: a pause, or a breath
+constexpr std::size_t kFastest = 4;   // a pause is played at most this much faster
+
+bool quiet(const std::int16_t* samples, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (samples[i] > kQuietPeak || samples[i] < -kQuietPeak) return false;
+    return true;
+}
 
 std::int16_t saturated(int value) { return static_cast<std::int16_t>(std::clamp(value, -32768, 32767)); }
 
 }  // namespace
 
 void MicrophoneMix::captured(const std::int16_t* samples, std::size_t frames) {
-    // Steered by how far the queue stands from its set point, as the voice
-    // copy of a song is by how far it stands from the user's device.
-    follower_.observe(kMicrophoneSetPoint, microphoneQueued());
+    const std::size_t queued = microphoneQueued();
     stretched_.clear();
-    follower_.stretch(samples, frames, stretched_);
+    // Late from the first period that stands that far above the set point until back at it.
+    late_ = queued > kMicrophoneSetPoint + (late_ ? 0 : kLate);
+    if (late_ && quiet(samples, frames * 2)) {
+        const std::size_t late = queued - kMicrophoneSetPoint;
+        follower_.squeeze(samples, frames, std::max(frames / kFastest, frames - std::min(frames, late)), stretched_);
+    } else {
+        // Steered by how far the queue stands from its set point, as the
+        // voice copy of a song is by how far it stands from the user's
+        // device; a stall's backlog is no clock's drift, and counts as a period.
+        follower_.observe(kMicrophoneSetPoint, std::min(queued, kMicrophoneSetPoint + kPeriod));
+        follower_.stretch(samples, frames, stretched_);
+    }
     microphone_.insert(microphone_.end(), stretched_.begin(), stretched_.end());
+    if (filling_ && microphoneQueued() > kMicrophoneSetPoint + kPeriod) {
+        // Nothing was drawn yet: sound older than that would only make all that follows late.
+        microphone_.erase(microphone_.begin(), microphone_.end() - static_cast<std::ptrdiff_t>(2 * (kMicrophoneSetPoint + kPeriod)));
+    }
     if (microphoneQueued() >= kMicrophoneSetPoint) filling_ = false;
 }
 
@@ -49,6 +70,7 @@ void MicrophoneMix::restartMicrophone() {
     microphone_.clear();
     follower_.reset();
     filling_ = true;
+    late_ = false;
 }
 
 }  // namespace pcm

@@ -4,9 +4,13 @@
 // the voice output, whose clock paces it. The microphone runs on a clock of
 // its own; what it captured waits in a short queue whose fill is held at its
 // set point by stretching the microphone's sound by at most ±0.5 % (never by
-// dropping or repeating any), so the delay stays flat over hours. While a
-// song plays the microphone is mixed in as chosen: as it is, 12 dB lower, or
-// not at all.
+// dropping or repeating any), so the delay stays flat over hours. A stall
+// (the system busy for tens of milliseconds) hands over the sound it held
+// all at once, which would leave everything after it late for many seconds
+// at that rate: while the queue stands that far above its set point, the
+// microphone's pauses (quieter than −40 dBFS) are played up to four times
+// faster, the speech never. While a song plays the microphone is mixed in
+// as chosen: as it is, 12 dB lower, or not at all.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,6 +27,11 @@ public:
     // The captured sound waits this long (in frames) before it is mixed: room
     // for the microphone's periods to come unevenly.
     static constexpr std::size_t kMicrophoneSetPoint = 44100 * 5 / 1000;
+    // The microphone's period: what it hands over at a time, and what the queue holds just after.
+    static constexpr std::size_t kPeriod = 44100 * 10 / 1000;
+    // Above the set point by more than this, the sound is late from a stall
+    // (the periods' unevenness stays within one).
+    static constexpr std::size_t kLate = 44100 * 15 / 1000;
 
     void setWhileSong(MicWhileSong whileSong) { whileSong_ = whileSong; }
     // What the microphone captured, interleaved stereo frames.
@@ -45,6 +54,7 @@ private:
     std::vector<std::int16_t> microphone_, song_;  // short: taken from the front in whole periods
     MicWhileSong whileSong_ = MicWhileSong::Normal;
     bool filling_ = true;  // the queue fills to its set point before it is drawn from
+    bool late_ = false;    // from a stall, until the queue is back at its set point
 };
 
 }  // namespace pcm

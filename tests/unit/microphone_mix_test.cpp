@@ -46,6 +46,62 @@ TEST(MicrophoneMix, TheDelayStaysFlatForTwoHoursWithTheClocksApart) {
     }
 }
 
+// Speech (loud for 300 ms) and pauses (a faint hiss for 200 ms), 10 ms at a
+// time; the voice output takes 10 ms at a time, except during a stall, after
+// which the microphone's periods held meanwhile come all at once.
+TEST(MicrophoneMix, AStallsBacklogGoesInThePausesAndTheSpeechIsNeverHurried) {
+    constexpr std::size_t kPeriod = pcm::MicrophoneMix::kPeriod, kSetPoint = pcm::MicrophoneMix::kMicrophoneSetPoint;
+    struct Case {
+        int stall;            // periods the system stood still
+        bool pauses;          // whether the speaker ever pauses
+        double backWithinMs;  // the queue back within a period of its set point by then (0: not within the run)
+    } cases[] = {{6, true, 600}, {20, true, 1100}, {20, false, 0}};
+    for (const Case& c : cases) {
+        pcm::MicrophoneMix mix;
+        Samples loud(2 * kPeriod, 4000), hiss(2 * kPeriod), out;
+        for (std::size_t i = 0; i < hiss.size(); ++i) hiss[i] = static_cast<std::int16_t>(i % 7 * 40 - 120);
+        std::size_t held = 0;
+        double back = -1;
+        for (int period = 0; period < 3000; ++period) {
+            const bool speaking = !c.pauses || period % 50 < 30;
+            const bool stalled = period >= 1000 && period < 1000 + c.stall;
+            if (stalled) {
+                ++held;
+                continue;
+            }
+            for (; held > 0; --held) mix.captured(loud.data(), kPeriod);
+            const std::size_t before = mix.microphoneQueued();
+            mix.captured(speaking ? loud.data() : hiss.data(), kPeriod);
+            const std::size_t added = mix.microphoneQueued() - before;
+            if (speaking) {
+                ASSERT_NEAR(static_cast<double>(added), kPeriod, kPeriod * 0.005 + 1) << c.stall << " " << period;
+            }
+            out.clear();
+            mix.mix(kPeriod, out);
+            if (period > 1000 + c.stall && back < 0 && mix.microphoneQueued() <= kSetPoint + kPeriod)
+                back = (period - 1000 - c.stall) * 10.0;
+        }
+        if (c.backWithinMs > 0) {
+            EXPECT_GE(back, 0) << c.stall;
+            EXPECT_LE(back, c.backWithinMs) << c.stall;
+        } else {
+            // Without a pause only the clock's correction works on it: still late at the end.
+            EXPECT_LT(back, 0) << c.stall;
+        }
+    }
+}
+
+TEST(MicrophoneMix, SoundHeldBeforeTheFirstDrawDoesNotMakeEverythingLate) {
+    pcm::MicrophoneMix mix;
+    const Samples burst(2 * 3 * 441, 4000);
+    mix.captured(burst.data(), 3 * 441);  // a device's first capture, three periods at once
+    EXPECT_EQ(mix.microphoneQueued(), pcm::MicrophoneMix::kMicrophoneSetPoint + pcm::MicrophoneMix::kPeriod);
+    Samples out;
+    mix.mix(441, out);
+    mix.captured(burst.data(), 3 * 441);  // once drawn from, nothing is left out
+    EXPECT_EQ(mix.microphoneQueued(), pcm::MicrophoneMix::kMicrophoneSetPoint + 3 * 441);
+}
+
 TEST(MicrophoneMix, WhileASongPlaysTheMicrophoneIsAsChosen) {
     struct Case {
         pcm::MicWhileSong whileSong;
@@ -59,19 +115,20 @@ TEST(MicrophoneMix, WhileASongPlaysTheMicrophoneIsAsChosen) {
     for (const Case& c : cases) {
         pcm::MicrophoneMix mix;
         mix.setWhileSong(c.whileSong);
-        const Samples microphone(2 * 2000, 4000), song(2 * 441, 1000);
-        mix.captured(microphone.data(), 2000);
+        const Samples microphone(2 * 441, 4000), song(2 * 441, 1000);
+        mix.captured(microphone.data(), 441);
         mix.song(song.data(), 441);
         Samples out;
         mix.mix(441, out);
         EXPECT_EQ(out.front(), c.withSong) << static_cast<int>(c.whileSong);
-        mix.mix(441, out);
+        mix.captured(microphone.data(), 441);
+        mix.mix(220, out);
         EXPECT_EQ(out.back(), c.withoutSong) << static_cast<int>(c.whileSong);
     }
     // Loud samples add up within the range.
     pcm::MicrophoneMix mix;
-    const Samples loud(2 * 1000, 30000);
-    mix.captured(loud.data(), 1000);
+    const Samples loud(2 * 441, 30000);
+    mix.captured(loud.data(), 441);
     mix.song(loud.data(), 441);
     Samples out;
     mix.mix(441, out);
