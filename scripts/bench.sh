@@ -61,9 +61,9 @@ thread_ticks() {
 # any program with a stream open has; and Wine's server.
 cpu_split() {
     local seconds=$1 before after
-    before=$(thread_ticks player.exe mic_floor.exe wineserver)
+    before=$(thread_ticks player.exe mic_floor.exe 'wineserver(32|64)?')
     sleep "$seconds"
-    after=$(thread_ticks player.exe mic_floor.exe wineserver)
+    after=$(thread_ticks player.exe mic_floor.exe 'wineserver(32|64)?')
     join <(echo "$before" | awk '{print $1 "/" $2, $3, $4}' | sort) \
          <(echo "$after" | awk '{print $1 "/" $2, $4}' | sort) |
         awk -v hz="$(getconf CLK_TCK)" -v s="$seconds" '
@@ -72,7 +72,7 @@ cpu_split() {
             END { for (p in all) printf "%s %.2f %.2f %.2f\n", p, all[p], own[p], sound[p] }' |
         while read -r pid total own sound; do
             comm=$(cat /proc/"$pid"/comm 2>/dev/null || echo gone)
-            if [ "$comm" = wineserver ]; then
+            if [[ $comm == wineserver* ]]; then
                 printf "    cpu: %-13s %5.2f %%\n" "$comm" "$total"
             else
                 printf "    cpu: %-13s %5.2f %% (its own threads %.2f %%, Wine's sound driver in it %.2f %%)\n" \
