@@ -54,7 +54,8 @@ class Mixing {
 public:
     explicit Mixing(Shared& shared) : shared_(shared), enumerator_(deviceEnumerator()) {}
 
-    // One turn: the choice, the microphone's sound, the song, the voice output. False to end.
+    // One turn: the choice, the microphone's sound, the song, the voice
+    // output. Returns the wait that follows, in milliseconds; 0 to end.
     DWORD turn() {
         EnterCriticalSection(&shared_.lock);
         const bool quit = shared_.quit;
@@ -100,8 +101,8 @@ public:
         publish();
         if (!input_.isOpen()) return output_.isOpen() ? kWaitLimit : kLookInterval;
         if (!output_.isOpen()) return kWaitLimit;
-        if (ahead_ <= kOutputReserve) return 1;
-        return std::min<DWORD>(kWaitLimit, (ahead_ - kOutputReserve) * 1000 / pcm::kDeviceRate);
+        const std::uint32_t spare = ahead_ > kOutputReserve ? ahead_ - kOutputReserve : 0;
+        return std::clamp<DWORD>(spare * 1000 / pcm::kDeviceRate, 1, kWaitLimit);  // 0 would end the thread
     }
     // What the next turn waits for besides a new choice: the microphone's
     // next period, mixed as soon as it comes, which also keeps the voice
