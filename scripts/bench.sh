@@ -2,8 +2,10 @@
 # Prints the figures of the program under Wine: key to sound against the
 # floor of the audio path (floor_player.exe, built and run here) and the
 # silent gaps under load (latency_bench), the player's own figures
-# (player_bench), what an idle armed player costs (idle_bench), the microphone's way into the voice output and its cost (mic_bench, against mic_floor), the
-# overlay's shaping (overlay_bench) and the time to switch packs (pack_bench).
+# (player_bench), what an idle armed player costs (idle_bench), the
+# microphone's way into the voice output and its cost (mic_bench, against
+# mic_floor), the overlay's shaping (overlay_bench) and the time to switch
+# packs (pack_bench).
 # All sound goes to the tests' sound system (tests/e2e/wine_env.sh), whose
 # sinks play in real time.
 # Usage: scripts/bench.sh [PRESSES] [IDLE_SECONDS] [MIC_SECONDS]   (9, 30 and 600 by default)

@@ -20,8 +20,11 @@ void LinearResampler::run(const std::int16_t* in, std::size_t frames, std::size_
         if (at >= available || (fraction && at + 1 >= available)) break;
         const std::int16_t* a = frame(at);
         const std::int16_t* b = fraction ? frame(at + 1) : a;
-        out.push_back(static_cast<std::int16_t>(a[0] + ((std::int64_t{b[0] - a[0]} * fraction + kHalf) >> 32)));
-        out.push_back(static_cast<std::int16_t>(a[right] + ((std::int64_t{b[right] - a[right]} * fraction + kHalf) >> 32)));
+        const auto between = [&](std::size_t side) {
+            return static_cast<std::int16_t>(a[side] + ((std::int64_t{b[side] - a[side]} * fraction + kHalf) >> 32));
+        };
+        out.push_back(between(0));
+        out.push_back(between(right));
         position_ += step_;
     }
     const std::int16_t* last = frame(available - 1);

@@ -37,7 +37,8 @@ void MicrophoneMix::captured(const std::int16_t* samples, std::size_t frames) {
     microphone_.insert(microphone_.end(), stretched_.begin(), stretched_.end());
     if (filling_ && microphoneQueued() > kMicrophoneSetPoint + kPeriod) {
         // Nothing was drawn yet: sound older than that would only make all that follows late.
-        microphone_.erase(microphone_.begin(), microphone_.end() - static_cast<std::ptrdiff_t>(2 * (kMicrophoneSetPoint + kPeriod)));
+        const auto kept = static_cast<std::ptrdiff_t>(2 * (kMicrophoneSetPoint + kPeriod));
+        microphone_.erase(microphone_.begin(), microphone_.end() - kept);
     }
     if (microphoneQueued() >= kMicrophoneSetPoint) filling_ = false;
 }
