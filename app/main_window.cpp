@@ -25,11 +25,8 @@ void MainWindow::initMainWindow() {
     if (!platform_.canDecodeMp3()) platform_.messageBox(texts::kNoMp3Codec, texts::kInfoCaption);
     packs::adoptUtf8File(platform_, options::settingsFilePath(platform_), texts::kJukeboxUtf8Converted);
     settings_ = options::readSettings(platform_);
-    // One device as both outputs would partly cancel itself: no voice output, and say so.
-    if (platform::sameDevice(settings_.device, settings_.voice)) {
-        settings_.voice = {};
+    if (options::dropVoiceOnTheOutputDevice(settings_))
         platform_.messageBox(texts::kSameDeviceTwice, texts::kInfoCaption);
-    }
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
     platform_.setNormalize(static_cast<platform::Platform::Normalize>(settings_.normalize));
     platform_.setMicrophone(settings_.microphone, settings_.micWhileSong);

@@ -54,6 +54,12 @@ std::string quotedIfNeeded(const std::string& name) {
 
 std::string settingsFilePath(platform::Platform& platform) { return platform.runDirectory() + kFileName; }
 
+bool dropVoiceOnTheOutputDevice(model::Settings& settings) {
+    if (!platform::sameDevice(settings.device, settings.voice)) return false;
+    settings.voice = {};
+    return true;
+}
+
 model::Settings readSettings(platform::Platform& platform) {
     const std::string path = settingsFilePath(platform);
     const auto read = [&](const char* key) { return platform.getProfileString(kSound, key, kValueBuffer, path); };

@@ -4,6 +4,7 @@
 
 #include "model/key_names.h"
 #include "model/texts.h"
+#include "options/settings_store.h"
 #include "platform/ansi_text.h"
 
 namespace options {
@@ -147,11 +148,7 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
     } else {
         result.kind = Choice::Nothing;  // a current choice chosen again
     }
-    // One device as both outputs: the two copies would partly cancel.
-    if (platform::sameDevice(s.device, s.voice)) {
-        s.voice = {};
-        result.notice = texts::kSameDeviceTwice;
-    }
+    if (dropVoiceOnTheOutputDevice(s)) result.notice = texts::kSameDeviceTwice;
     if (result.kind == Choice::NewSettings && s == current) result.kind = Choice::Nothing;
     return result;
 }
