@@ -314,10 +314,9 @@ std::string Player::chooseFile(platform::ControlId browse, const std::wstring& p
     RECT open{};
     GetWindowRect(GetDlgItem(dialog, IDOK), &open);
     clickAt((open.left + open.right) / 2, (open.top + open.bottom) / 2);
-    waitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
-    // Until the click that opened the dialog has been handled to its end, as a user's next
-    // key would find it (Esc is the dialog's while it is open, the restart again after).
-    SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    // Hidden is not yet gone: the dialog's loop still answers messages sent to the window.
+    // A test whose next step needs the program to have taken the file waits for its effect.
+    waitUntil([&] { return !IsWindow(dialog); });
     return types;
 }
 

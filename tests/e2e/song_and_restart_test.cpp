@@ -36,6 +36,8 @@ TEST_F(SongAndRestart, EscRestartsTheProgramThroughTheBatch) {
     const std::string elsewhere = e2e::freshFolder("songs-elsewhere") + "b.mp3";
     e2e::writeFile(elsewhere, "ID3");
     player.chooseFile(button(1), elsewhere);
+    // Esc is the dialog's until the program has taken the file.
+    ASSERT_TRUE(e2e::waitUntil([&] { return player.text(editBox(26)) == "b.mp3"; }));
 
     e2e::pressKey(VK_ESCAPE);
     ASSERT_TRUE(player.waitForExit(5000));

@@ -117,6 +117,8 @@ TEST(WindowsAsItIs, EscRestartsAProgramInADrivesRootAfterASongFromASubfolder) {
     e2e::writeFile(root + "music\\b.mp3", "ID3");
     e2e::Player player(root);
     player.chooseFile(platform::button(1), root + "music\\b.mp3");
+    // Esc is the dialog's until the program has taken the file.
+    ASSERT_TRUE(e2e::waitUntil([&] { return player.text(platform::editBox(26)) == "b.mp3"; }));
     e2e::pressKey(VK_ESCAPE);
     ASSERT_TRUE(player.waitForExit(5000));
     const HWND restarted = e2e::restartedPlayerWindow(player.processId());
