@@ -18,8 +18,8 @@ constexpr int kMostCopies = 99;
 // Keeps `bytes` beside the file under the suffix (then 2, 3 ...), unless a copy
 // of those very bytes stands there already.
 struct Kept {
-    bool safe;         // a copy of the bytes stands there now
-    std::string name;  // of a new copy; empty when none was made
+    bool made;         // a new copy was written
+    std::string name;  // of the copy that stands there now; empty when none could be kept
 };
 Kept keepCopy(platform::Platform& platform, const std::string& file, const std::string& suffix,
               const std::string& bytes) {
@@ -30,7 +30,7 @@ Kept keepCopy(platform::Platform& platform, const std::string& file, const std::
             if (!platform.writeFile(name, bytes)) return {false, {}};
             return {true, ansi::afterLastBackslash(name)};
         }
-        if (platform.readFile(name) == bytes) return {true, {}};  // kept already
+        if (platform.readFile(name) == bytes) return {false, ansi::afterLastBackslash(name)};  // kept already
     }
     return {false, {}};
 }
@@ -41,8 +41,8 @@ bool SettingsKeeper::keepUnreadable(platform::Platform& platform) {
     const std::optional<std::string> bytes = platform.readFile(settingsPath(platform));
     if (!bytes || bytes == ours_ || keptByProfileFunctions(*bytes)) return true;
     const Kept kept = keepCopy(platform, settingsPath(platform), kKeptSuffix, *bytes);
-    if (!kept.name.empty()) platform.messageBox(texts::kUnreadableKept + kept.name, texts::kInfoCaption);
-    return kept.safe;
+    if (kept.made) platform.messageBox(texts::kUnreadableKept + kept.name, texts::kInfoCaption);
+    return !kept.name.empty();
 }
 
 void SettingsKeeper::saved(platform::Platform& platform) { ours_ = platform.readFile(settingsPath(platform)); }
@@ -66,6 +66,7 @@ void adoptUtf8File(platform::Platform& platform, const std::string& file, const 
     const std::optional<std::string> converted = platform.utf8ToAnsi(withoutByteOrderMark(*bytes));
     if (!converted) return;
     const Kept kept = keepCopy(platform, file, kUtf8Suffix, *bytes);
+    // The same UTF-8 bytes written again find their copy kept already: converted all the same.
     if (kept.name.empty() || !platform.writeFile(file, *converted)) return;
     platform.messageBox(told + kept.name, texts::kInfoCaption);
 }

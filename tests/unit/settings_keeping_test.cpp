@@ -119,6 +119,14 @@ TEST_F(Keeping, AUtf8FileIsReadConvertedAndItsOriginalKept) {
         EXPECT_EQ(packs::readSetting(sim, "\xbc\xd7\xb0\xfc", kHotkey + std::to_string(k)), k == 1 ? "112" : "");
     sim.click(model::kLoadButton);  // read again: nothing more to convert
     EXPECT_EQ(sim.messageBoxes().size(), 1u);
+    // The original put back by the user: converted again, its copy kept once.
+    place("pz.ini", utf8);
+    sim.click(model::kLoadButton);
+    EXPECT_EQ(sim.listItem(model::kPackList, 0), "\xbc\xd7\xb0\xfc");
+    EXPECT_EQ(bytes("pz.ini").substr(0, 6), "[\xbc\xd7\xb0\xfc]");
+    ASSERT_EQ(sim.messageBoxes().size(), 2u);
+    EXPECT_EQ(sim.messageBoxes()[1].text, std::string(texts::kUtf8Converted) + "pz.ini.utf8");
+    EXPECT_FALSE(std::filesystem::exists(path("pz.ini.utf82")));
 }
 
 TEST_F(Keeping, AReadOnlyBackupIsMadeWritableAndABackupThatCannotBeMadeIsTold) {
