@@ -345,16 +345,26 @@ void chooseFromWindowMenu(WindowMenuItem item, int entry) {
     key(VK_SPACE, true);
     key(VK_SPACE, false);
     key(VK_MENU, false);
-    Sleep(400);
+    waitUntil([] { return openMenus() == 1; });
     // Up from nothing chosen reaches the last item: ours stand last.
     for (int i = static_cast<int>(WindowMenuItem::Count) - static_cast<int>(item); i > 0; --i) pressKey(VK_UP);
     if (entry >= 0) {
         pressKey(VK_RIGHT);  // opens the submenu at its first entry
-        Sleep(200);
+        waitUntil([] { return openMenus() == 2; });
         for (int i = 0; i < entry; ++i) pressKey(VK_DOWN);
     }
     pressKey(VK_RETURN);
-    Sleep(300);
+    waitUntil([] { return openMenus() == 0; });
+    // The chosen command runs in the window's thread after the menu's end, before it
+    // answers anything sent to it (a dialog the command opens answers from its own loop).
+    SendMessageTimeoutA(GetForegroundWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+}
+
+int openMenus() {
+    int open = 0;
+    for (HWND menu = nullptr; (menu = FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr;)
+        open += IsWindowVisible(menu) ? 1 : 0;
+    return open;
 }
 
 bool keyDown(WORD virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }

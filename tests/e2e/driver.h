@@ -131,6 +131,8 @@ enum class WindowMenuItem {
 // chooses one of the program's items, or the `entry`-th entry (from 0) of
 // its submenu.
 void chooseFromWindowMenu(WindowMenuItem item, int entry = -1);
+// How many menus stand open on the screen (a submenu counts on its own).
+int openMenus();
 
 // Whether another program could take the key as a hot key now (takes and releases it).
 bool hotkeyFree(UINT virtualKey);

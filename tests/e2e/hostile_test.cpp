@@ -249,7 +249,7 @@ TEST(Hostile, EscClosesTheWindowMenuAndAMessageBoxWithoutARestart) {
         SendInput(4, keys, sizeof(INPUT));
     };
     pressAltSpace();
-    Sleep(400);
+    ASSERT_TRUE(e2e::waitUntil([] { return e2e::openMenus() == 1; }));
     e2e::pressKey(VK_ESCAPE);
     EXPECT_FALSE(player.waitForExit(3000));  // the menu closed; the program stays
 
