@@ -1,5 +1,6 @@
 #include "tests/e2e/driver.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -304,7 +305,12 @@ std::string Player::chooseFile(platform::ControlId browse, const std::string& pa
 std::string Player::chooseFile(platform::ControlId browse, const std::wstring& path) const {
     click(browse);
     HWND dialog = nullptr;
-    if (!waitUntil([&] { return (dialog = findWindowOf(processId(), "#32770")) != nullptr; })) return {};
+    const DWORD clicked = GetTickCount();
+    if (!waitUntil([&] { return (dialog = findWindowOf(processId(), "#32770")) != nullptr; }, 15000)) {
+        std::printf("the file dialog did not open within 15 s of the click\n");
+        return {};
+    }
+    if (GetTickCount() - clicked > 2000) std::printf("the file dialog opened %lu ms after the click\n", GetTickCount() - clicked);
     const std::string types = text(GetDlgItem(dialog, 0x470));  // the file type list
     HWND name = GetDlgItem(dialog, 0x47C);                      // the file name box
     if (HWND inner = FindWindowExA(name, nullptr, "Edit", nullptr)) name = inner;
