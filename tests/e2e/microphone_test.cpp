@@ -47,7 +47,7 @@ TEST(Microphone, ArrivesInTheCableSoonNeverOnTheUsersDeviceAndMixesWithTheSong) 
     ASSERT_GT(songAt, 0) << e2e::describe(cable.runs());
     Sleep(1000);  // the voice alone again after the song, over a second
     const double voiceAlone = cable.level(kVoice, songAt + 3300, songAt + 4300);
-    EXPECT_GT(voiceAlone, 6000);
+    EXPECT_GT(voiceAlone, 6000) << "song at " << songAt << " ms; " << e2e::describe(cable.runs());
     EXPECT_NEAR(cable.level(kVoice, songAt + 300, songAt + 2500), voiceAlone, voiceAlone * 0.2);  // mixed, as it is
     EXPECT_GT(cable.level(kSong, songAt + 300, songAt + 2500), 8000) << e2e::describe(cable.runs());
     EXPECT_EQ(speakers.heard(kVoice), 0) << e2e::describe(speakers.runs());  // no echo path
@@ -73,7 +73,7 @@ TEST(Microphone, WhileASongPlaysItIsLoweredOrMutedAsChosen) {
         const double after = cable.level(kVoice, songAt + 3300, songAt + 4300);
         const double during = cable.level(kVoice, songAt + 300, songAt + 2500);
         EXPECT_GT(after, 6000) << c.whileSong;
-        EXPECT_NEAR(during / after, c.ratio, 0.06) << c.whileSong;
+        EXPECT_NEAR(during / after, c.ratio, 0.06) << c.whileSong << ": song at " << songAt << " ms; " << e2e::describe(cable.runs());
     }
 }
 
