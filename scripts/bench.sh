@@ -59,7 +59,7 @@ thread_ticks() {
 }
 # The processor time of the player (or the floor program) over SECONDS, as a
 # share of one core: in all, and split into the program's own threads and
-# the threads Wine's sound driver runs inside it (winepulse, mmdevapi), which
+# the threads Wine's sound driver runs inside it (winepulse*, winealsa*, wine_*), which
 # any program with a stream open has; and Wine's server.
 cpu_split() {
     local seconds=$1 before after

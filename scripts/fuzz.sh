@@ -17,6 +17,7 @@ cp -r "$root/tests/fuzz/corpus/loudness_cache" "$work/loudness_cache"
 mkdir -p "$work/mp3_frames"
 "$root/tools/make_test_songs.sh" "$build/songs" >/dev/null
 cp "$build"/songs/{cbr,vbr,mpeg2,mpeg25,truncated,junk,id3v1}.mp3 "$work/mp3_frames/"
+targets="loudness_cache mp3_frames profile_text texts"
 # One target per processor at a time: each has the whole of its seconds on a core.
 fuzz_one() {
     local target=$1
@@ -25,9 +26,9 @@ fuzz_one() {
 }
 export -f fuzz_one
 export build work seconds
-printf '%s\n' loudness_cache mp3_frames profile_text texts | xargs -P "$(nproc)" -I{} bash -c 'fuzz_one {}'
+printf '%s\n' $targets | xargs -P "$(nproc)" -I{} bash -c 'fuzz_one {}'
 status=0
-for target in loudness_cache mp3_frames profile_text texts; do
+for target in $targets; do
     echo "== fuzz_$target for ${seconds}s"
     grep -E "^(Done|stat::number_of_executed_units|==|SUMMARY)" "$work/$target.log" || true
     if ls "$work"/crash-"$target"-* >/dev/null 2>&1; then

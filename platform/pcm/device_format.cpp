@@ -5,8 +5,7 @@
 namespace pcm {
 
 ToDeviceFormat::ToDeviceFormat(int rate, int channels) : channels_(channels == 1 ? 1 : 2) {
-    resampler_.setStep(((static_cast<std::uint64_t>(std::max(1, rate)) << 32) + kDeviceRate / 2) /
-                       static_cast<std::uint64_t>(kDeviceRate));
+    resampler_.setStep(static_cast<std::uint64_t>(std::max(1, rate)), kDeviceRate);
 }
 
 void ToDeviceFormat::convert(const std::int16_t* in, std::size_t count, std::vector<std::int16_t>& out) {

@@ -22,14 +22,14 @@ void DriftFollower::observe(std::size_t mainQueued, std::size_t voiceQueued) {
 }
 
 void DriftFollower::stretch(const std::int16_t* in, std::size_t frames, std::vector<std::int16_t>& out) {
-    resampler_.setStep(static_cast<std::uint64_t>(static_cast<double>(LinearResampler::kOne) / ratio_ + 0.5));
+    resampler_.setRatio(ratio_);
     resampler_.run(in, frames, 2, out);
 }
 
 void DriftFollower::squeeze(const std::int16_t* in, std::size_t frames, std::size_t keep,
                             std::vector<std::int16_t>& out) {
     if (keep == 0 || keep >= frames) return stretch(in, frames, out);
-    resampler_.setStep(LinearResampler::kOne * frames / keep);
+    resampler_.setStep(frames, keep);
     resampler_.run(in, frames, 2, out);
 }
 

@@ -339,19 +339,18 @@ void pressKey(WORD virtualKey) {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+bool openWindowMenu() {
+    INPUT keys[4] = {};
+    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[3].ki.wVk = VK_MENU;
+    keys[1].ki.wVk = keys[2].ki.wVk = VK_SPACE;
+    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
+    return waitUntil([] { return openMenus() == 1; });
+}
+
 void chooseFromWindowMenu(WindowMenuItem item, int entry) {
-    const auto key = [](WORD virtualKey, bool down) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = virtualKey;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        SendInput(1, &input, sizeof input);
-    };
-    key(VK_MENU, true);
-    key(VK_SPACE, true);
-    key(VK_SPACE, false);
-    key(VK_MENU, false);
-    waitUntil([] { return openMenus() == 1; });
+    openWindowMenu();
     // Up from nothing chosen reaches the last item: ours stand last.
     for (int i = static_cast<int>(WindowMenuItem::Count) - static_cast<int>(item); i > 0; --i) pressKey(VK_UP);
     if (entry >= 0) {
@@ -361,9 +360,10 @@ void chooseFromWindowMenu(WindowMenuItem item, int entry) {
     }
     pressKey(VK_RETURN);
     waitUntil([] { return openMenus() == 0; });
-    // The chosen command runs in the window's thread after the menu's end, before it
-    // answers anything sent to it (a dialog the command opens answers from its own loop).
-    SendMessageTimeoutA(GetForegroundWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    // The menu posts the chosen command to the window as it ends, and the window answers
+    // a message sent to it before it takes that post: nothing outside can see the command
+    // handled, so it gets a while.
+    Sleep(300);
 }
 
 int openMenus() {

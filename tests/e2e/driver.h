@@ -127,7 +127,9 @@ enum class WindowMenuItem {
     Count
 };
 
-// Opens the focused player's window menu with Alt+Space, as a user would, and
+// Opens the focused window's menu with Alt+Space, as a user would; true once it stands open.
+bool openWindowMenu();
+// Opens the focused player's window menu (openWindowMenu) and
 // chooses one of the program's items, or the `entry`-th entry (from 0) of
 // its submenu.
 void chooseFromWindowMenu(WindowMenuItem item, int entry = -1);

@@ -237,19 +237,7 @@ TEST(Hostile, EscClosesTheWindowMenuAndAMessageBoxWithoutARestart) {
     e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {"C:\\a.mp3"}));
     e2e::Player player(folder);
     player.bringToFront();
-    const auto pressAltSpace = [] {
-        INPUT keys[4] = {};
-        for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-        keys[0].ki.wVk = VK_MENU;
-        keys[1].ki.wVk = VK_SPACE;
-        keys[2].ki.wVk = VK_SPACE;
-        keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-        keys[3].ki.wVk = VK_MENU;
-        keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(4, keys, sizeof(INPUT));
-    };
-    pressAltSpace();
-    ASSERT_TRUE(e2e::waitUntil([] { return e2e::openMenus() == 1; }));
+    ASSERT_TRUE(e2e::openWindowMenu());
     e2e::pressKey(VK_ESCAPE);
     EXPECT_FALSE(player.waitForExit(3000));  // the menu closed; the program stays
 
