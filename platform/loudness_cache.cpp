@@ -1,8 +1,9 @@
 #include "platform/loudness_cache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/ansi_text.h"
 
@@ -56,30 +57,38 @@ std::optional<MeasuredSong> songOfLine(const std::string& line) {
 
 }  // namespace
 
+// No string streams: they would bring the runtime's whole locale machinery
+// into the static exe, twice its size for these few lines.
 void LoudnessCache::read(const std::string& text) {
     songs_.clear();
-    std::istringstream lines(text);
-    std::string line;
-    if (!std::getline(lines, line) || line.rfind(kHeader, 0) != 0) return;
-    while (std::getline(lines, line)) {
+    std::size_t at = 0;
+    for (bool header = true; at < text.size(); header = false) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (header) {
+            if (line.rfind(kHeader, 0) != 0) return;
+            continue;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (auto song = songOfLine(line)) put(std::move(*song));
     }
 }
 
 std::string LoudnessCache::text() const {
-    std::ostringstream out;
-    out << kHeader << "\r\n";
-    out.precision(6);
+    std::string out = std::string(kHeader) + "\r\n";
     for (const MeasuredSong& song : songs_) {
-        out << song.size << '\t' << song.time << '\t';
-        if (song.loudness)
-            out << std::fixed << song.loudness->lufs << '\t' << song.loudness->peak;
-        else
-            out << "-\t-";
-        out << '\t' << song.path << "\r\n";
+        out += std::to_string(song.size) + '\t' + std::to_string(song.time) + '\t';
+        if (song.loudness) {
+            char measured[64];
+            std::snprintf(measured, sizeof measured, "%.6f\t%.6f", song.loudness->lufs, song.loudness->peak);
+            out += measured;
+        } else {
+            out += "-\t-";
+        }
+        out += '\t' + song.path + "\r\n";
     }
-    return out.str();
+    return out;
 }
 
 const MeasuredSong* LoudnessCache::find(const std::string& path, std::uint64_t size, std::uint64_t time) const {
