@@ -37,13 +37,9 @@ void MainWindow::initMainWindow() {
 }
 
 void MainWindow::refuseUnfitKeys() {
-    // What an older version (or a hand) put in jukebox.ini is read as none, for this session.
-    for (int* key : {&settings_.previousPack, &settings_.nextPack})
-        if (*key && !options::keyAllowed(*key, {})) *key = 0;
-    if (settings_.pushToTalk && !options::keyAllowed(settings_.pushToTalk, hotkeys::rowKeys(platform_, slots_))) {
-        settings_.pushToTalk = 0;
-        platform_.messageBox(texts::kPushToTalkRefused, texts::kInfoCaption);
-    }
+    // What an older version (or a hand) put in jukebox.ini is read as none, for this session, and told once.
+    const std::string refused = options::refuseUnusableKeys(settings_, hotkeys::rowKeys(platform_, slots_));
+    if (!refused.empty()) platform_.messageBox(texts::kKeysRefused + refused, texts::kInfoCaption);
 }
 
 void MainWindow::clicked(platform::ControlId control) {
@@ -266,9 +262,11 @@ void MainWindow::handleRestart(restart::Restart outcome) {
 
 void MainWindow::showKeyTrouble() {
     keyTrouble_ = hotkeys::markUnregisteredRows(platform_, slots_, settings_.pushToTalk);
-    if (!packKeys_.trouble().empty())
+    for (int step : packKeys_.unheld())
         keyTrouble_ += (keyTrouble_.empty() ? std::string(texts::kKeysNotArmed) : std::string(texts::kListSeparator)) +
-                       packKeys_.trouble();
+                       options::packKeyNotHeld(step < 0 ? options::WindowMenu::KeySetting::PreviousPack
+                                                        : options::WindowMenu::KeySetting::NextPack,
+                                               settings_, hotkeys::rowKeys(platform_, slots_));
     showTitle();
 }
 

@@ -1,28 +1,26 @@
 #include "hotkeys/pack_hotkeys.h"
 
 #include "model/controls.h"
-#include "model/key_names.h"
-#include "model/texts.h"
 
 namespace hotkeys {
 
 void PackHotkeys::hold(platform::Platform& platform, HotkeyFacility& facility, const model::Settings& settings) {
     release(platform, facility);
-    const auto take = [&](int key) {
+    const auto take = [&](int key, int step) {
         if (key == 0) return 0;
         const int identifier = facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget, 0, key);
-        if (identifier == 0) trouble_ += (trouble_.empty() ? std::string() : texts::kListSeparator) + model::keyName(key);
+        if (identifier == 0) unheld_.push_back(step);
         return identifier;
     };
-    previous_ = take(settings.previousPack);
-    next_ = take(settings.nextPack);
+    previous_ = take(settings.previousPack, -1);
+    next_ = take(settings.nextPack, 1);
 }
 
 void PackHotkeys::release(platform::Platform& platform, HotkeyFacility& facility) {
     for (int identifier : {previous_, next_})
         if (identifier) facility.unregisterHotkey(platform.mainWindow(), identifier);
     previous_ = next_ = 0;
-    trouble_.clear();
+    unheld_.clear();
 }
 
 int PackHotkeys::stepOf(int identifier) const {

@@ -88,4 +88,27 @@ TEST(PackKeys, AHeldKeySwitchesOnce) {
     EXPECT_EQ(player.text(platform::comboBox(1)), "B");
 }
 
+// Pack keys from jukebox.ini: one that can never be held is none, told at
+// start; one on a row's key stands aside for the row (the system holds a key
+// for one registration only), and the title names the row.
+TEST(PackKeys, KeysThatCannotBeUsedAreNamedWithWhatKeepsThem) {
+    const std::string folder = e2e::testFolder();
+    e2e::writeFile(folder + "pz.ini", threePacks());
+    e2e::writeFile(folder + "jukebox.ini", "[keys]\r\npreviousPack=116\r\nnextPack=16\r\n");  // F5, the rows' key; Shift
+    e2e::Player player(folder);
+    EXPECT_EQ(e2e::messageBoxText(player.processId()),
+              e2e::cp936("jukebox.ini 里的这些键不能使用，已当作“无”，请在窗口菜单里重新设置："
+                         "下一个音乐包键 Shift（修饰键、Esc 和鼠标键都不行）"));
+    e2e::closeMessageBox(player.processId());
+    const std::string told = e2e::cp936("这些热键无法使用（已被其他程序或另一行占用）：上一个音乐包键 F5（已是第 1 行的热键）");
+    EXPECT_TRUE(e2e::waitUntil([&] { return player.text(player.window()) == told; }, 2000))
+        << player.text(player.window());
+    // F5 plays the row's song, and the pack stays.
+    e2e::bringDesktopToFront();
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F5);
+    EXPECT_TRUE(capture.waitUntilHeard(440, 500)) << e2e::describe(capture.runs());
+    EXPECT_EQ(player.text(platform::comboBox(1)), "A");
+}
+
 }  // namespace

@@ -107,10 +107,10 @@ TEST_F(InGame, PackKeysSwitchInARingArmTheNewPackAndLetTheSongPlayOn) {
 TEST_F(InGame, APackKeyThatCannotBeHeldIsNamedInTheTitle) {
     sim.holdElsewhere(kF11);
     load();
-    EXPECT_EQ(sim.title(), std::string(texts::kKeysNotArmed) + "F11");
+    EXPECT_EQ(sim.title(), std::string(texts::kKeysNotArmed) + texts::kNextPack + texts::kKey + " F11");
     sim.pressHotkey(kF9);
     EXPECT_EQ(shownPack(), "C");
-    EXPECT_EQ(sim.title(), std::string(texts::kKeysNotArmed) + "F11");
+    EXPECT_EQ(sim.title(), std::string(texts::kKeysNotArmed) + texts::kNextPack + texts::kKey + " F11");
 }
 
 TEST_F(InGame, PackKeysAreSetFromTheMenuLikeThePushToTalkKey) {

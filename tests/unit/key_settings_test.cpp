@@ -91,13 +91,68 @@ TEST_F(KeySettings, AnUnfitPushToTalkKeyFromTheFileIsNoneAndToldOnce) {
         fresh.loadWindow(app::mainForm(), program);
         EXPECT_EQ(fresh.messageBoxes().size(), c.refused ? 1u : 0u) << c.key;
         if (c.refused) {
-            EXPECT_EQ(fresh.messageBoxes()[0].text, texts::kPushToTalkRefused) << c.key;
+            EXPECT_EQ(fresh.messageBoxes()[0].text.rfind(std::string(texts::kKeysRefused) + texts::kPushToTalk, 0), 0u)
+                << c.key;
         }
         fresh.pressHotkey(kF2);
         fresh.advanceClock(50);
         bool sent = false;
         for (const auto& k : fresh.sentKeys()) sent |= k.first == c.key;
         EXPECT_EQ(sent, !c.refused) << c.key;
+    }
+}
+
+// Key settings from jukebox.ini, started with rows 1 and 2 on F1 and F2: one
+// that cannot be used is none for the session, named in one message at start
+// with what keeps it; a pack key on a row's key stands aside while that row is
+// armed, and the title names the row.
+TEST(KeySettingsFromTheFile, EachThatCannotBeUsedIsNamedWithWhatKeepsIt) {
+    const std::string previous = "\xc9\xcf\xd2\xbb\xb8\xf6\xd2\xf4\xc0\xd6\xb0\xfc\xbc\xfc";  // 上一个音乐包键
+    const std::string next = "\xcf\xc2\xd2\xbb\xb8\xf6\xd2\xf4\xc0\xd6\xb0\xfc\xbc\xfc";      // 下一个音乐包键
+    const std::string talk = texts::kPushToTalk;
+    const std::string unfit = texts::kUnfitKeyReason;
+    const std::string isRow2 = "\xa3\xa8\xd2\xd1\xca\xc7\xb5\xda 2 \xd0\xd0\xb5\xc4\xc8\xc8\xbc\xfc\xa3\xa9";  // （已是第 2 行的热键）
+    const auto is = [](const std::string& holder) { return "\xa3\xa8\xd2\xd1\xca\xc7" + holder + "\xa3\xa9"; };  // （已是…）
+    const std::string refused = texts::kKeysRefused, notArmed = texts::kKeysNotArmed, also = texts::kListSeparator;
+    struct Case {
+        std::string ini, told, title;
+        int talk, previous, next;  // the keys the session holds; 0: none
+    } cases[] = {
+        {"[keys]\r\nnextPack=27\r\n", refused + next + " Esc" + unfit, "", 0, 0, 0},
+        {"[keys]\r\nnextPack=16\r\npreviousPack=1\r\n",
+         refused + previous + " \xbc\xfc" "1" + unfit + also + next + " Shift" + unfit, "", 0, 0, 0},
+        {"[sound]\r\npushToTalk=16\r\n", refused + talk + " Shift" + unfit, "", 0, 0, 0},
+        {"[sound]\r\npushToTalk=113\r\n", refused + talk + " F2" + isRow2, "", 0, 0, 0},
+        {"[sound]\r\npushToTalk=120\r\n[keys]\r\npreviousPack=120\r\nnextPack=120\r\n",
+         refused + previous + " F9" + is(talk) + also + next + " F9" + is(talk), "", kF9, 0, 0},
+        {"[keys]\r\npreviousPack=121\r\nnextPack=121\r\n", refused + next + " F10" + is(previous), "", 0, 121, 0},
+        {"[keys]\r\npreviousPack=113\r\nnextPack=122\r\n", "", notArmed + previous + " F2" + isRow2, 0, 0, 122},
+        {"[keys]\r\npreviousPack=123\r\nnextPack=122\r\n", "", "", 0, 123, 122},
+    };
+    for (const Case& c : cases) {
+        platform::sim::SimPlatform fresh;
+        app::MainWindow program{fresh};
+        std::filesystem::create_directories(fresh.hostPath("C:\\Games\\Tool"));
+        std::ofstream(fresh.hostPath("C:\\Games\\Tool\\jukebox.ini")) << c.ini;
+        std::filesystem::create_directories(fresh.hostPath("D:\\"));
+        std::filesystem::copy_file(std::string(TEST_SONGS_DIR) + "/row1.mp3", fresh.hostPath("D:\\row1.mp3"));
+        std::ofstream(fresh.hostPath("C:\\Games\\Tool\\pz.ini"))
+            << "[P]\r\n\xbf\xec\xbd\xdd\xbc\xfc" "1=112\r\n\xbf\xec\xbd\xdd\xbc\xfc" "2=113\r\n"
+               "\xc2\xb7\xbe\xb6" "1=D:\\row1.mp3\r\n";
+        fresh.loadWindow(app::mainForm(), program);
+        std::vector<std::string> told;
+        for (const auto& box : fresh.messageBoxes()) told.push_back(box.text);
+        EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told}) << c.ini;
+        EXPECT_EQ(fresh.title(), c.title) << c.ini;
+        EXPECT_TRUE(fresh.heldByUs(kF1) && fresh.heldByUs(kF2)) << c.ini;  // the rows keep their keys
+        for (int key : {1, 16, 120, 121, 122, 123}) {  // Esc is the program's own
+            EXPECT_EQ(fresh.heldByUs(key), key == c.previous || key == c.next) << c.ini << " " << key;
+        }
+        fresh.pressHotkey(kF1);
+        fresh.advanceClock(50);
+        int talked = 0;
+        for (const auto& k : fresh.sentKeys()) talked = k.first;
+        EXPECT_EQ(talked, c.talk) << c.ini;
     }
 }
 
