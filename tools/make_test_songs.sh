@@ -40,6 +40,7 @@ lame --quiet -b 128 -t "$work/cbr.wav" "$out/notag.mp3"
 head -c 20000 "$out/cbr.mp3" > "$out/truncated.mp3"
 cp "$work/cbr.wav" "$out/notmp3.mp3"
 : > "$out/empty.mp3"
+printf 'A text, not a song.\r\n%.0s' $(seq 400) > "$out/text.mp3"
 { head -c 3000 /dev/urandom | tr '\377' '\000'; cat "$out/cbr.mp3"; } > "$out/junk.mp3"
 # Loudness: tones and noise at about -30, -16 and -6 LUFS (a 997 Hz sine of
 # amplitude A on both sides is 20 log A LUFS), mono and stereo, 22.05 and
@@ -90,6 +91,7 @@ sox -n -r 44100 -c 2 -e floating-point -b 32 "$out/formats/tone-float32.wav" syn
 sox -n -r 22050 -c 1 -e unsigned-integer -b 8 "$out/formats/tone-u8.wav" synth 1.5 sine 800 vol 0.5
 sox -n -r 44100 -c 6 -b 16 "$out/formats/tone-6ch.wav" synth 1.5 sine 1000 vol 0.5
 flac --silent --force -o "$out/formats/tone-6ch.flac" "$out/formats/tone-6ch.wav" 2>/dev/null
+cp "$out/formats/tone-44100-2ch-16.flac" "$out/formats/renamed-flac.mp3"
 sox -n -r 44100 -c 2 -b 16 "$work/long10s.wav" synth 10 sine 1000 vol 0.5
 flac --silent --force -o "$work/long10s.flac" "$work/long10s.wav" 2>/dev/null
 oggenc --quiet -q 4 -o "$work/long10s.ogg" "$work/long10s.wav" 2>/dev/null

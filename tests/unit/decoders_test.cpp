@@ -1,5 +1,7 @@
 #include "platform/decode/open_song.h"
+#include "platform/pcm/loudness_meter.h"
 
+#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,6 +83,29 @@ TEST(Decoders, PlayEveryFormatAtItsLengthAndPitch) {
                 // Lossless is lossless: FLAC gives back the WAV's samples exactly.
                 EXPECT_EQ(decodeFile(song(name + ".flac")).pcm, wav.pcm) << name;
             }
+        }
+    }
+}
+
+// The loudness of what a decoder hands out, by the program's meter, against
+// libebur128 on the tone's WAV: every format measures as its original does.
+TEST(Decoders, EveryFormatMeasuresAsLoudAsItsOriginal) {
+    for (const char* name : {"tone-44100-1ch-16", "tone-48000-2ch-24", "tone-44100-2ch-16", "tone-48000-1ch-24"}) {
+        const Decoded wav = decodeFile(song(std::string(name) + ".wav"));
+        ebur128_state* state =
+            ebur128_init(static_cast<unsigned>(wav.format.channels), static_cast<unsigned long>(wav.format.sampleRate),
+                         EBUR128_MODE_I);
+        if (wav.format.channels == 1) ebur128_set_channel(state, 0, EBUR128_DUAL_MONO);
+        ebur128_add_frames_short(state, wav.pcm.data(), wav.frames());
+        double reference = 0;
+        ebur128_loudness_global(state, &reference);
+        ebur128_destroy(&state);
+        for (const char* extension : {".wav", ".flac", ".ogg"}) {
+            const Decoded d = decodeFile(song(name + std::string(extension)));
+            pcm::LoudnessMeter meter(d.format.sampleRate, d.format.channels);
+            meter.add(d.pcm.data(), d.pcm.size());
+            ASSERT_TRUE(meter.integrated()) << name << extension;
+            EXPECT_NEAR(*meter.integrated(), reference, 0.1) << name << extension;
         }
     }
 }
