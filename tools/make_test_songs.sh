@@ -71,6 +71,9 @@ lame --quiet -b 128 "$work/loud.wav" "$out/loud-6lufs.mp3"
 # A four-minute song, as long as most: what measuring one takes.
 sox -n -r 44100 -c 2 -b 16 "$work/song4min.wav" synth 240 sine 700 vol 0.3
 lame --quiet -b 128 "$work/song4min.wav" "$out/song4min.mp3"
+cp "$work/song4min.wav" "$out/song4min.wav"
+flac --silent --force -o "$out/song4min.flac" "$work/song4min.wav" 2>/dev/null
+oggenc --quiet -q 4 -o "$out/song4min.ogg" "$work/song4min.wav" 2>/dev/null
 # Every format at 44.1 and 48 kHz, mono and stereo, 16 and 24 bits: 1.5 s
 # of 1000 Hz (800 Hz when mono) as WAV (sox), FLAC (flac) and Ogg Vorbis
 # (oggenc); and broken ones: cut short, a FLAC frame that fails its check,
