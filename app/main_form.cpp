@@ -56,7 +56,7 @@ platform::FormSpec buildMainForm() {
     packList.dropDownHeight = 160;
     controls.push_back(packList);
     controls.push_back(pushButton(kStartButton, 199, 496, 96, 32, texts::kStart));
-    ControlSpec dialog{kSongDialog, 312, 448, 32, 24, texts::kMp3Filter};
+    ControlSpec dialog{kSongDialog, 312, 448, 32, 24, texts::kSongFilter};
     dialog.visible = false;
     controls.push_back(dialog);
     for (int k = kRowCount; k >= 1; --k)

@@ -7,7 +7,7 @@ sudo_cmd=""
 
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev python3 g++-mingw-w64-i686 wine wine32:i386 xvfb xauth
           imagemagick locales fonts-wqy-microhei fonts-wine lame sox zip procps
-          pulseaudio pulseaudio-utils libpulse0:i386 libebur128-dev ffmpeg)
+          pulseaudio pulseaudio-utils libpulse0:i386 libebur128-dev ffmpeg flac vorbis-tools libstb-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

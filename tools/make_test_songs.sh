@@ -40,6 +40,7 @@ lame --quiet -b 128 -t "$work/cbr.wav" "$out/notag.mp3"
 head -c 20000 "$out/cbr.mp3" > "$out/truncated.mp3"
 cp "$work/cbr.wav" "$out/notmp3.mp3"
 : > "$out/empty.mp3"
+printf 'A text, not a song.\r\n%.0s' $(seq 400) > "$out/text.mp3"
 { head -c 3000 /dev/urandom | tr '\377' '\000'; cat "$out/cbr.mp3"; } > "$out/junk.mp3"
 # Loudness: tones and noise at about -30, -16 and -6 LUFS (a 997 Hz sine of
 # amplitude A on both sides is 20 log A LUFS), mono and stereo, 22.05 and
@@ -70,4 +71,42 @@ lame --quiet -b 128 "$work/loud.wav" "$out/loud-6lufs.mp3"
 # A four-minute song, as long as most: what measuring one takes.
 sox -n -r 44100 -c 2 -b 16 "$work/song4min.wav" synth 240 sine 700 vol 0.3
 lame --quiet -b 128 "$work/song4min.wav" "$out/song4min.mp3"
+cp "$work/song4min.wav" "$out/song4min.wav"
+flac --silent --force -o "$out/song4min.flac" "$work/song4min.wav" 2>/dev/null
+oggenc --quiet -q 4 -o "$out/song4min.ogg" "$work/song4min.wav" 2>/dev/null
+# Every format at 44.1 and 48 kHz, mono and stereo, 16 and 24 bits: 1.5 s
+# of 1000 Hz (800 Hz when mono) as WAV (sox), FLAC (flac) and Ogg Vorbis
+# (oggenc); and broken ones: cut short, a FLAC frame that fails its check,
+# an Ogg page missing, a WAV header chunk that claims 4 GB, no bytes at all.
+mkdir -p "$out/formats"
+for rate in 44100 48000; do
+    for channels in 1 2; do
+        for bits in 16 24; do
+            name="tone-$rate-${channels}ch-$bits"
+            pitch=$((channels == 1 ? 800 : 1000))
+            sox -n -r "$rate" -c "$channels" -b "$bits" "$out/formats/$name.wav" synth 1.5 sine "$pitch" vol 0.5
+            flac --silent --force -o "$out/formats/$name.flac" "$out/formats/$name.wav" 2>/dev/null
+            oggenc --quiet -q 4 -o "$out/formats/$name.ogg" "$out/formats/$name.wav" 2>/dev/null
+        done
+    done
+done
+sox -n -r 44100 -c 2 -e floating-point -b 32 "$out/formats/tone-float32.wav" synth 1.5 sine 1000 vol 0.5
+sox -n -r 22050 -c 1 -e unsigned-integer -b 8 "$out/formats/tone-u8.wav" synth 1.5 sine 800 vol 0.5
+sox -n -r 44100 -c 6 -b 16 "$out/formats/tone-6ch.wav" synth 1.5 sine 1000 vol 0.5
+flac --silent --force -o "$out/formats/tone-6ch.flac" "$out/formats/tone-6ch.wav" 2>/dev/null
+cp "$out/formats/tone-44100-2ch-16.flac" "$out/formats/renamed-flac.mp3"
+sox -n -r 44100 -c 2 -b 16 "$work/long10s.wav" synth 10 sine 1000 vol 0.5
+flac --silent --force -o "$work/long10s.flac" "$work/long10s.wav" 2>/dev/null
+oggenc --quiet -q 4 -o "$work/long10s.ogg" "$work/long10s.wav" 2>/dev/null
+for ext in wav flac ogg; do
+    size=$(stat -c %s "$work/long10s.$ext")
+    head -c $((size / 2)) "$work/long10s.$ext" > "$out/formats/truncated.$ext"
+    : > "$out/formats/empty.$ext"
+done
+size=$(stat -c %s "$work/long10s.flac")
+cp "$work/long10s.flac" "$out/formats/bad-crc.flac"
+printf '\x5a' | dd of="$out/formats/bad-crc.flac" bs=1 seek=$((size / 3)) conv=notrunc status=none
+size=$(stat -c %s "$work/long10s.ogg")
+{ head -c $((size / 3)) "$work/long10s.ogg"; tail -c +$((size / 2)) "$work/long10s.ogg"; } > "$out/formats/missing-page.ogg"
+{ printf 'RIFF\377\377\377\377WAVEJUNK\377\377\377\377'; tail -c +13 "$work/long10s.wav"; } > "$out/formats/huge-chunk.wav"
 touch "$out/.made"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/decode/open_song.h"
 #include "platform/loudness_cache.h"
 #include "platform/mp3/mp3_frames.h"
 #include "platform/pcm/loudness_meter.h"
-#include "platform/pcm/song_window.h"
-#include "platform/win32/acm_decoder.h"
 #include "platform/win32/holding_thread.h"
 #include "platform/win32/mp3_player.h"
 #include "platform/win32/scoped.h"
+#include "platform/win32/song_decoders.h"
 #include "platform/win32/trace.h"
 
 namespace platform {
@@ -121,26 +121,20 @@ void measure(Shared& shared) {
 }  // namespace
 
 std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path, const volatile LONG& stop) {
-    mp3::FileSource source(path);
-    if (!source.isOpen()) return std::nullopt;
-    mp3::FrameReader reader(source);
-    if (!reader.open()) return std::nullopt;
-    AcmDecoder decoder;
-    if (!decoder.open(reader.format())) return std::nullopt;
-    const int channels = reader.format().channels;
-    pcm::SongWindow window(reader.gapless().skip, reader.gapless().length, channels);
-    pcm::LoudnessMeter meter(reader.format().sampleRate, channels);
-    std::vector<std::uint8_t> frame;
-    std::vector<std::int16_t> decoded, song;
+    auto source = std::make_unique<mp3::FileSource>(path);
+    if (!source->isOpen()) return std::nullopt;
+    SongDecoders codecs(false);
+    const std::unique_ptr<decode::Decoder> decoder = decode::openSong(std::move(source), codecs);
+    if (!decoder) return std::nullopt;
+    pcm::LoudnessMeter meter(decoder->format().sampleRate, decoder->format().channels);
+    std::vector<std::int16_t> song;
     bool any = false;
-    while (!window.over() && reader.next(frame)) {
+    for (;;) {
         // A song comes first: measuring waits until it is over.
         while (songPlaying() && !stop) Sleep(kSongWait);
         if (stop) return std::nullopt;
-        decoded.clear();
         song.clear();
-        decoder.decode(frame, decoded);
-        window.pass(decoded.data(), decoded.size(), song);
+        if (!decoder->decode(song)) break;
         meter.add(song.data(), song.size());
         any = true;
     }

@@ -2,14 +2,14 @@
 
 #include <optional>
 
+#include "platform/decode/open_song.h"
 #include "platform/mp3/mp3_frames.h"
 #include "platform/mp3/playlist.h"
 #include "platform/pcm/device_format.h"
 #include "platform/pcm/normalization.h"
-#include "platform/pcm/song_window.h"
 #include "platform/pcm/stall_watch.h"
-#include "platform/win32/acm_decoder.h"
 #include "platform/win32/scoped.h"
+#include "platform/win32/song_decoders.h"
 #include "platform/win32/sound_outputs.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/trace.h"
@@ -123,32 +123,11 @@ private:
     unsigned long generation_;
 };
 
-// The codec held open from the start in the commonest formats, stereo and
-// mono at 44.1 kHz, and one more for songs of another: a song of those never
-// waits for the codec to be loaded.
-class Decoders {
-public:
-    Decoders() {
-        for (int channels = 1; channels <= 2; ++channels) common_[channels - 1].open(commonMp3Format(channels));
-    }
-    AcmDecoder* ready(const mp3::FrameHeader& format) {
-        AcmDecoder* decoder = &other_;
-        for (AcmDecoder& common : common_)
-            if (common.takes(format)) decoder = &common;
-        if (!decoder->takes(format) && !decoder->open(format)) return nullptr;
-        decoder->restart();
-        return decoder;
-    }
-
-private:
-    AcmDecoder common_[2], other_;
-};
-
 // One request on the player's thread; it ends when the request has been
 // played, a newer one has come, or the device the user hears has gone.
 class Playback {
 public:
-    Playback(Channel& channel, unsigned long generation, SoundOutputs& outputs, Decoders& decoders,
+    Playback(Channel& channel, unsigned long generation, SoundOutputs& outputs, SongDecoders& decoders,
              const LoudnessMeasurer* loudness)
         : channel_(channel), generation_(generation), outputs_(outputs), decoders_(decoders), loudness_(loudness) {}
 
@@ -169,22 +148,17 @@ private:
     bool replaced() { return channel_.currentGeneration() != generation_; }
 
     Outcome playFile(const std::string& path) {
-        SongSource source(path, channel_, generation_);
-        if (!source.isOpen()) return replaced() ? Outcome::Replaced : Outcome::Unplayable;
-        mp3::FrameReader reader(source);
-        const bool opened = reader.open();
+        auto source = std::make_unique<SongSource>(path, channel_, generation_);
+        if (!source->isOpen()) return replaced() ? Outcome::Replaced : Outcome::Unplayable;
+        const std::unique_ptr<decode::Decoder> decoder = decode::openSong(std::move(source), decoders_);
         if (replaced()) return Outcome::Replaced;
-        if (!opened || !outputs_.ready()) return Outcome::Unplayable;
-        AcmDecoder* decoder = decoders_.ready(reader.format());
-        if (!decoder) return Outcome::Unplayable;
+        if (!decoder || !outputs_.ready()) return Outcome::Unplayable;
         // Its gain, if it was measured; a song not measured yet plays as it is.
         outputs_.setSongGain(loudness_ && outputs_.normalizes() ? pcm::normalizationGain(loudness_->find(path))
                                                                : pcm::kUnity);
-        pcm::SongWindow window(reader.gapless().skip, reader.gapless().length, reader.format().channels);
-        pcm::ToDeviceFormat toDevice(reader.format().sampleRate, reader.format().channels);
+        pcm::ToDeviceFormat toDevice(decoder->format().sampleRate, decoder->format().channels);
 
-        std::vector<std::uint8_t> frame;
-        std::vector<std::int16_t> decoded, song, out;  // out: in the device's format, not yet written
+        std::vector<std::int16_t> song, out;  // out: in the device's format, not yet written
         bool streamEnded = false, wrote = false;
         outputs_.hold();
         std::uint64_t written = 0;
@@ -195,14 +169,11 @@ private:
             if (!outputs_.started()) room = std::min(room, kStartFrames);
             while (room > 0) {
                 while (out.size() < std::size_t{room} * pcm::kDeviceChannels && !streamEnded) {
-                    if (window.over() || !reader.next(frame)) {
+                    song.clear();
+                    if (!decoder->decode(song)) {
                         streamEnded = true;
                         break;
                     }
-                    decoded.clear();
-                    song.clear();
-                    decoder->decode(frame, decoded);
-                    window.pass(decoded.data(), decoded.size(), song);
                     toDevice.convert(song.data(), song.size(), out);
                 }
                 const auto frames =
@@ -246,7 +217,7 @@ private:
     Channel& channel_;
     unsigned long generation_;
     SoundOutputs& outputs_;
-    Decoders& decoders_;
+    SongDecoders& decoders_;
     const LoudnessMeasurer* loudness_;
 };
 
@@ -270,7 +241,7 @@ DWORD WINAPI playerThread(void* parameter) {
         outputs.ready();
         unsigned long outputsChosen = 0;
         const LoudnessMeasurer* loudness = nullptr;
-        Decoders decoders;
+        SongDecoders decoders(true);
         bool heard = false;  // since nothing played last
         for (;;) {
             channel.noteLostDevices(outputs.lostDevices());

@@ -138,15 +138,16 @@ namespace {
 
 TEST(SoundOfEveryKindOfFile, PlaysWhatHoldsFramesAndNothingElse) {
     // All sing 440 Hz; cbr.mp3 and the files made from it last two seconds.
+    // notmp3.mp3 is a WAV under an MP3's name: it plays as what it holds.
     auto player = startWithSongs({"vbr.mp3", "bigtag.mp3", "junk.mp3", "id3v1.mp3", "truncated.mp3", "notmp3.mp3",
-                                  "empty.mp3"});
+                                  "empty.mp3", "text.mp3"});
     struct Case {
         WORD key;
         int milliseconds, tolerance;
     } cases[] = {
         {VK_F5, 2000, 150}, {VK_F6, 2000, 150}, {VK_F7, 2000, 150}, {VK_F8, 2000, 150},
         {VK_F9, 47 * 26, 150},  // the whole frames of the first 20000 bytes
-        {VK_F10, 0, 0},         {VK_F11, 0, 0},
+        {VK_F10, 2000, 150},    {VK_F11, 0, 0},        {VK_F12, 0, 0},
     };
     for (const auto& c : cases) {
         e2e::SoundCapture capture;
@@ -187,6 +188,38 @@ TEST(SoundOfAnotherFormat, PlaysAtItsOwnPitchAndSpeedThroughTheOneDevice) {
         e2e::pressKey(c.key);
         Sleep(static_cast<DWORD>(c.milliseconds + 700));
         EXPECT_NEAR(capture.heard(c.frequency), c.milliseconds, 120) << c.key << ": " << e2e::describe(capture.runs());
+    }
+    EXPECT_FALSE(player->waitForExit(0));
+}
+
+TEST(SoundOfEveryFormat, PlaysEachForItsLengthAtItsPitchWithoutAClick) {
+    // 1.5 s of 1000 Hz (800 Hz when mono), each format at either rate, width
+    // and channel count; the file's name decides nothing.
+    auto player = startWithSongs({"formats/tone-44100-2ch-16.flac", "formats/tone-48000-1ch-24.flac",
+                                  "formats/tone-48000-2ch-24.wav", "formats/tone-float32.wav",
+                                  "formats/tone-44100-2ch-16.ogg", "formats/tone-48000-1ch-16.ogg",
+                                  "formats/renamed-flac.mp3"});
+    struct Case {
+        WORD key;
+        int frequency;
+    } cases[] = {{VK_F5, 1000}, {VK_F6, 800}, {VK_F7, 1000}, {VK_F8, 1000}, {VK_F9, 1000}, {VK_F10, 800}, {VK_F11, 1000}};
+    for (const auto& c : cases) {
+        e2e::SoundCapture capture;
+        e2e::pressKey(c.key);
+        Sleep(1500 + 700);
+        const auto runs = capture.runs();
+        // To the sample, the unit tests pin it; here the sound system's 20 ms
+        // windows and its dropouts count too, as for every song.
+        EXPECT_NEAR(capture.heard(c.frequency), 1500, 150) << c.key << ": " << e2e::describe(runs);
+        // A click at either end would be heard as a window of some other
+        // sound, once the tone has begun (before it, the last song may end).
+        int other = 0;
+        bool begun = false;
+        for (const ToneRun& run : runs) {
+            begun |= run.frequency == c.frequency;
+            if (begun && run.frequency != 0 && run.frequency != c.frequency) other += run.milliseconds;
+        }
+        EXPECT_LE(other, 20) << c.key << ": " << e2e::describe(runs);
     }
     EXPECT_FALSE(player->waitForExit(0));
 }

@@ -2,32 +2,13 @@
 // frame it hands out starts with a layer III header of the frame's own size.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/mp3/mp3_frames.h"
-
-namespace {
-
-class Bytes : public mp3::ByteSource {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::size_t read(std::uint8_t* into, std::size_t size) override {
-        const std::size_t count = size < size_ - at_ ? size : size_ - at_;
-        std::memcpy(into, data_ + at_, count);
-        at_ += count;
-        return count;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_, at_ = 0;
-};
-
-}  // namespace
+#include "tests/fuzz/fuzz_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Bytes source(data, size);
+    FuzzBytes source(data, size);
     mp3::FrameReader reader(source);
     if (!reader.open()) return 0;
     std::vector<std::uint8_t> frame;

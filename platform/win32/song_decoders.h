@@ -1,0 +1,28 @@
+#pragma once
+// What the system decodes for the songs: MP3 through its ACM codec, held
+// open from the start in the commonest formats, stereo and mono at 44.1 kHz,
+// and one more for songs of another, so a song of those never waits for the
+// codec to be loaded. Other formats decode in portable code (open_song.h).
+#include <memory>
+
+#include "platform/decode/open_song.h"
+#include "platform/win32/acm_decoder.h"
+
+namespace platform {
+namespace win32 {
+
+class SongDecoders : public decode::SystemDecoders {
+public:
+    // `holdCommon`: open the commonest formats now, for a player that must
+    // not wait; a measurer opens a codec for each song.
+    explicit SongDecoders(bool holdCommon);
+    std::unique_ptr<decode::Decoder> open(decode::Container container, mp3::ByteSource& source) override;
+
+private:
+    AcmDecoder* ready(const mp3::FrameHeader& format);
+
+    AcmDecoder common_[2], other_;
+};
+
+}  // namespace win32
+}  // namespace platform
