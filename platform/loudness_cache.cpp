@@ -48,6 +48,9 @@ std::optional<double> decimal(const std::string& text, double low, double high) 
     return value;
 }
 
+// Rounded to the six decimals the file keeps.
+double asWritten(double value) { return std::round(value * 1e6) / 1e6; }
+
 std::optional<MeasuredSong> songOfLine(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t at = 0;
@@ -66,10 +69,12 @@ std::optional<MeasuredSong> songOfLine(const std::string& line) {
     if (fields[3] == "-" && fields[4] == "-") return song;
     const auto lufs = decimal(fields[3], -200, 10), peak = decimal(fields[4], 0, 1);
     if (!lufs || !peak) return std::nullopt;
+    // As text() writes them, so that a line read back is judged the same.
+    const pcm::Loudness loudness{asWritten(*lufs), asWritten(*peak)};
     // A peak of silence, or one too low for that loudness, came from no
     // measurement: trusted, it would raise a loud song by the whole boost.
-    if (!pcm::plausible({*lufs, *peak})) return std::nullopt;
-    song.loudness = pcm::Loudness{*lufs, *peak};
+    if (!pcm::plausible(loudness)) return std::nullopt;
+    song.loudness = loudness;
     return song;
 }
 

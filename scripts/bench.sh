@@ -38,12 +38,14 @@ wine latency_bench.exe "$presses" keys 2>&1 | tr -d '\r' | quiet
 echo "== gaps under load"
 wine_env_capture_sound
 wine latency_bench.exe 1 gaps 2>&1 | tr -d '\r' | quiet
-echo "== 音量均衡: measuring a four-minute song, and the keys and gaps while 13 songs are measured"
+echo "== 音量均衡: measuring a four-minute song, the keys and gaps while 13 songs are measured, the keys with a huge cache file"
 wine loudness_bench.exe 'songs\song4min.mp3' 5 2>&1 | tr -d '\r' | quiet
 JUKEBOX_RECORDER_LATENCY=1 wine_env_capture_sound
 wine latency_bench.exe "$presses" measuring-keys 2>&1 | tr -d '\r' | quiet
 wine_env_capture_sound
 wine latency_bench.exe 1 measuring-gaps 2>&1 | tr -d '\r' | quiet
+JUKEBOX_RECORDER_LATENCY=1 wine_env_capture_sound
+wine latency_bench.exe 5 huge-cache-keys 2>&1 | tr -d '\r' | quiet
 echo "== the player on its own"
 wine player_bench.exe 'songs\long3s.mp3' 'songs\long30min.mp3' 2>&1 | tr -d '\r' | quiet
 # Processor ticks of each thread of the processes named (comm) as given:
