@@ -117,25 +117,35 @@ std::string withMeasurement(const std::string& cache, const std::string& song, c
     return cache.substr(0, loudnessTab + 1) + measured + cache.substr(pathTab);
 }
 
+// A run of the program in `folder` (its pack's only song on F5, 音量均衡 on
+// both copies) until the song is measured.
+void measureInOneRun(const std::string& folder, const std::string& song) {
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {song}));
+    e2e::writeFile(folder + "jukebox.ini", jukeboxIni(2));
+    e2e::Player player(folder);
+    ASSERT_TRUE(e2e::waitUntil([&] { return measured(folder, song.substr(song.rfind('\\') + 1)); }, 20000));
+}
+
+// The next run measures the song again (the cache file changes from
+// `before`), and plays it at -16 LUFS on both copies.
+void expectMeasuredAgain(const std::string& folder, const std::string& before) {
+    e2e::Player player(folder);
+    e2e::bringDesktopToFront();
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::readFile(folder + kCacheFile) != before; }, 20000));
+    const Heard heard = play(VK_F5);
+    EXPECT_NEAR(heard.speakers, -16, 1);
+    EXPECT_NEAR(heard.cable, -16, 1);
+}
+
 // A line no measurement wrote, a peak of silence for a loud song, is not
 // trusted: the song is measured again and comes out at -16 LUFS, not raised
 // by 12 dB into clipping.
 TEST(Normalizing, ACacheLineWhosePeakCannotHoldItsLoudnessIsMeasuredAgain) {
     const std::string folder = e2e::testFolder();
-    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + kLoud}));
-    e2e::writeFile(folder + "jukebox.ini", jukeboxIni(2));
-    {
-        e2e::Player player(folder);
-        ASSERT_TRUE(e2e::waitUntil([&] { return measured(folder, kLoud); }, 20000));
-    }
+    measureInOneRun(folder, e2e::songsFolder() + kLoud);
     const std::string doctored = withMeasurement(e2e::readFile(folder + kCacheFile), kLoud, "-40.000000\t0.000000");
     e2e::writeFile(folder + kCacheFile, doctored);
-    e2e::Player player(folder);
-    e2e::bringDesktopToFront();
-    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::readFile(folder + kCacheFile) != doctored; }, 20000));
-    const Heard heard = play(VK_F5);
-    EXPECT_NEAR(heard.speakers, -16, 1);
-    EXPECT_NEAR(heard.cable, -16, 1);
+    expectMeasuredAgain(folder, doctored);
 }
 
 FILETIME lastWriteTime(const std::string& path) {
@@ -149,12 +159,7 @@ FILETIME lastWriteTime(const std::string& path) {
 TEST(Normalizing, ASongReplacedByOneOfTheSameSizeAndTimeIsMeasuredAgain) {
     const std::string folder = e2e::testFolder(), song = folder + "song.mp3";
     ASSERT_TRUE(CopyFileA((e2e::songsFolder() + kLoud).c_str(), song.c_str(), FALSE));
-    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {song}));
-    e2e::writeFile(folder + "jukebox.ini", jukeboxIni(2));
-    {
-        e2e::Player player(folder);
-        ASSERT_TRUE(e2e::waitUntil([&] { return measured(folder, "song.mp3"); }, 20000));
-    }
+    measureInOneRun(folder, song);
     const FILETIME written = lastWriteTime(song);
     ASSERT_TRUE(CopyFileA((e2e::songsFolder() + kQuiet).c_str(), song.c_str(), FALSE));
     {
@@ -165,13 +170,7 @@ TEST(Normalizing, ASongReplacedByOneOfTheSameSizeAndTimeIsMeasuredAgain) {
     }
     const FILETIME now = lastWriteTime(song);
     ASSERT_EQ(CompareFileTime(&now, &written), 0);
-    const std::string before = e2e::readFile(folder + kCacheFile);
-    e2e::Player player(folder);
-    e2e::bringDesktopToFront();
-    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::readFile(folder + kCacheFile) != before; }, 20000));
-    const Heard heard = play(VK_F5);
-    EXPECT_NEAR(heard.speakers, -16, 1);
-    EXPECT_NEAR(heard.cable, -16, 1);
+    expectMeasuredAgain(folder, e2e::readFile(folder + kCacheFile));
 }
 
 // A cache file that cannot be replaced (a folder of its name; a read-only
