@@ -149,6 +149,13 @@ void MainWindow::voiceChecked(const platform::VoiceCheck& result) {
     platform_.messageBox(options::voiceCheckReport(result, settings_), texts::kCheckVoice);
 }
 
+void MainWindow::loudnessNotKept() {
+    // Told once, as a jukebox.ini that cannot be written: the measuring goes on, for this run.
+    if (loudnessNotWrittenTold_) return;
+    loudnessNotWrittenTold_ = true;
+    platform_.messageBox(texts::kLoudnessNotWritten, texts::kInfoCaption);
+}
+
 void MainWindow::timerElapsed(int timer) { overlay_.timerElapsed(platform_, slots_, timer); }
 
 void MainWindow::foregroundChanged(const platform::Foreground& foreground) {

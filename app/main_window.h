@@ -34,6 +34,7 @@ public:
     void soundStopped() override;
     void timerElapsed(int timer) override;
     void voiceChecked(const platform::VoiceCheck& result) override;
+    void loudnessNotKept() override;
     void foregroundChanged(const platform::Foreground& foreground) override;
 
 private:
@@ -79,6 +80,7 @@ private:
     std::string foregroundNotice_;  // in the title bar before the keys' trouble; empty: none
     bool restartFailureTold_ = false;
     bool settingsNotWrittenTold_ = false;
+    bool loudnessNotWrittenTold_ = false;
 };
 
 }  // namespace app

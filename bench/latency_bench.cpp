@@ -5,9 +5,10 @@
 // Also the silent gaps in 24 s of a tone while twice as many busy threads as
 // cores load the machine, for the player and for the one-buffer program.
 // And both again with 音量均衡 measuring 13 songs in the background, against
-// the same player with nothing being measured.
+// the same player with nothing being measured; and the first key pressed as
+// the program starts with a loudness cache file of 100,000 lines.
 // Usage (from the build folder, under Wine with the sound system of tests/e2e/wine_env.sh):
-//     latency_bench ROUNDS [keys|gaps|measuring-keys|measuring-gaps]   (the first two by default)
+//     latency_bench ROUNDS [keys|gaps|measuring-keys|measuring-gaps|huge-cache-keys]   (the first two by default)
 #include <windows.h>
 
 #include <cstdio>
@@ -272,8 +273,11 @@ void gaps() {
 // A player whose row 1 (F1) plays `song`, and whose other rows hold twelve
 // links to the 30-minute song of scripts/bench.sh, so that with 音量均衡
 // (normalize) on it measures 13 songs, one after another, all the while.
-std::unique_ptr<e2e::Player> startMeasuringPlayer(const std::string& name, int normalize, const std::string& song) {
+// `cache`, when given, is its loudness cache file at the start.
+std::unique_ptr<e2e::Player> startMeasuringPlayer(const std::string& name, int normalize, const std::string& song,
+                                                  const std::string& cache = {}) {
     const std::string folder = e2e::freshFolder(name);
+    if (!cache.empty()) e2e::writeFile(folder + "jukebox-loudness.txt", cache);
     e2e::writeFile(folder + "jukebox.ini", "[sound]\r\nnormalize=" + std::to_string(normalize) + "\r\n");
     std::string ini = "[P]\r\n" + e2e::cp936("快捷键") + "1=112\r\n" + e2e::cp936("路径") + "1=" + e2e::songsFolder() +
                       song + "\r\n";
@@ -312,6 +316,28 @@ void measuringKeys(int rounds) {
     }
 }
 
+// A cache file of other songs, far more lines than the program keeps.
+std::string hugeCache() {
+    std::string cache = "jukebox loudness 2\r\n";
+    for (int i = 0; i < 100000; ++i)
+        cache += "4000000\t1\t00000000000000ff\t-16.000000\t0.500000\tC:\\Music\\" + std::to_string(i) + ".mp3\r\n";
+    return cache;
+}
+
+void hugeCacheKeys(int rounds) {
+    std::vector<double> first, later;
+    const std::string cache = hugeCache();
+    for (int i = 0; i < rounds; ++i) {
+        auto player = startMeasuringPlayer("huge-cache-keys", 2, "tone1s-mono.mp3", cache);
+        first.push_back(keyToSound(VK_F1)[0]);  // -1: none within 2 s
+        Sleep(1500);
+        later.push_back(keyToSound(VK_F1)[0]);
+    }
+    std::printf("with a loudness cache file of 100,000 lines (%zu KB), normalize=2: key to first sound, the key pressed "
+                "as the window shows median %.1f ms, the next %.1f ms (%d starts; -1: none within 2 s)\n",
+                cache.size() / 1024, median(first), median(later), rounds);
+}
+
 void measuringGaps() {
     for (int normalize : {0, 2}) {
         auto player = startMeasuringPlayer("measuring-gaps", normalize, "tone24s.mp3");
@@ -328,6 +354,7 @@ int main(int argc, char** argv) {
     const std::string part = argc > 2 ? argv[2] : "";
     if (part == "measuring-keys") return measuringKeys(rounds), 0;
     if (part == "measuring-gaps") return measuringGaps(), 0;
+    if (part == "huge-cache-keys") return hugeCacheKeys(rounds), 0;
     if (part != "gaps") keys(rounds);
     if (part != "keys") gaps();
     return 0;

@@ -75,6 +75,10 @@ public:
     virtual void soundStopped() = 0;
     // The voice check asked for with checkVoice is done.
     virtual void voiceChecked(const VoiceCheck& result) = 0;
+    // What measureLoudness found cannot be written beside the program (its
+    // file is read-only, or a folder): it is kept for this run only. Raised
+    // once a run.
+    virtual void loudnessNotKept() {}
     // A timer set with setTimer has run out.
     virtual void timerElapsed(int timer) = 0;
     // Another window has the focus, while the foreground is followed.

@@ -38,14 +38,17 @@ wine latency_bench.exe "$presses" keys 2>&1 | tr -d '\r' | quiet
 echo "== gaps under load"
 wine_env_capture_sound
 wine latency_bench.exe 1 gaps 2>&1 | tr -d '\r' | quiet
-echo "== 音量均衡: measuring a four-minute song, and the keys and gaps while 13 songs are measured"
+echo "== 音量均衡: measuring a four-minute song in each format, the keys and gaps while 13 songs are measured, the keys with a huge cache file"
 for format in mp3 flac wav ogg; do
     wine loudness_bench.exe "songs\\song4min.$format" 5 2>&1 | tr -d '\r' | quiet
+' | quiet
 done
 JUKEBOX_RECORDER_LATENCY=1 wine_env_capture_sound
 wine latency_bench.exe "$presses" measuring-keys 2>&1 | tr -d '\r' | quiet
 wine_env_capture_sound
 wine latency_bench.exe 1 measuring-gaps 2>&1 | tr -d '\r' | quiet
+JUKEBOX_RECORDER_LATENCY=1 wine_env_capture_sound
+wine latency_bench.exe 5 huge-cache-keys 2>&1 | tr -d '\r' | quiet
 echo "== the player on its own"
 wine player_bench.exe 'songs\long3s.mp3' 'songs\long30min.mp3' 2>&1 | tr -d '\r' | quiet
 echo "== the player on its own, in each format: a 1.5 s tone, then a four-minute song"

@@ -5,11 +5,15 @@
 
 namespace pcm {
 
+bool plausible(const Loudness& measured) {
+    return std::isfinite(measured.lufs) && std::isfinite(measured.peak) && measured.peak > 0 && measured.peak <= 1 &&
+           measured.lufs <= 20.0 * std::log10(measured.peak) + kMostLoudnessOverPeakDb;
+}
+
 double normalizationDecibels(const std::optional<Loudness>& measured) {
-    if (!measured || !std::isfinite(measured->lufs)) return 0.0;
-    double decibels = std::min(kTargetLufs - measured->lufs, kMostBoostDb);
-    if (measured->peak > 0) decibels = std::min(decibels, kPeakCeilingDbfs - 20.0 * std::log10(measured->peak));
-    return decibels;
+    if (!measured || !plausible(*measured)) return 0.0;
+    const double decibels = std::min(kTargetLufs - measured->lufs, kMostBoostDb);
+    return std::min(decibels, kPeakCeilingDbfs - 20.0 * std::log10(measured->peak));
 }
 
 Gain normalizationGain(const std::optional<Loudness>& measured) {

@@ -18,7 +18,15 @@ struct Loudness {
     double peak;  // the largest sample, 0 to 1
 };
 
-// In decibels; 0 without a measurement.
+// Whether a loudness and a peak can come from one measurement: a peak above
+// silence, and no more loudness than that peak can hold. No signal's power
+// passes its peak's square, and the K-weighting raises none by more than its
+// high shelf: a full-scale square wave high in the band, the loudest there
+// is, measures +6.4 LUFS in stereo.
+constexpr double kMostLoudnessOverPeakDb = 7.0;
+bool plausible(const Loudness& measured);
+
+// In decibels; 0 without a measurement, or with one no song can give.
 double normalizationDecibels(const std::optional<Loudness>& measured);
 Gain normalizationGain(const std::optional<Loudness>& measured);
 

@@ -116,6 +116,10 @@ public:
     const DeviceChoice& microphone() const { return microphone_; }
     int micWhileSong() const { return micWhileSong_; }
     const std::vector<std::vector<std::string>>& loudnessRequests() const { return measured_; }
+    // What was measured could not be kept beside the program.
+    void failToKeepLoudness() {
+        if (events_) events_->loudnessNotKept();
+    }
     // The window as the screen shows it (the program never reads it back).
     Image captureWindow();
     const std::vector<TextLine>& windowLines() const { return windowLines_; }

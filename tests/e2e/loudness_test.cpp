@@ -21,8 +21,10 @@ std::string jukeboxIni(int normalize) {
            "\r\nnormalize=" + std::to_string(normalize) + "\r\n";
 }
 
+constexpr char kCacheFile[] = "jukebox-loudness.txt";
+
 bool measured(const std::string& folder, const std::string& song) {
-    return e2e::readFile(folder + "jukebox-loudness.txt").find(song) != std::string::npos;
+    return e2e::readFile(folder + kCacheFile).find(song) != std::string::npos;
 }
 
 struct Heard {
@@ -86,6 +88,112 @@ TEST(Normalizing, ASongPlayedBeforeItsMeasurementPlaysAsItIs) {
     const Heard after = play(VK_F6);
     EXPECT_NEAR(after.speakers, -16, 1);
     EXPECT_NEAR(after.cable, -16, 1);
+}
+
+// However large the cache file, a key pressed as the program starts plays at
+// once: the measuring thread reads no more than the cache keeps, and the
+// player never waits for it.
+TEST(Normalizing, AHugeCacheFileKeepsNoKeyWaiting) {
+    const std::string folder = e2e::testFolder();
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + kLoud}));
+    e2e::writeFile(folder + "jukebox.ini", jukeboxIni(2));
+    std::string cache = "jukebox loudness 2\r\n";
+    for (int i = 0; i < 100000; ++i)
+        cache += "96965\t1\t00000000000000ff\t-16.000000\t0.500000\tC:\\Music\\" + std::to_string(i) + ".mp3\r\n";
+    e2e::writeFile(folder + kCacheFile, cache);
+    e2e::Player player(folder);
+    e2e::bringDesktopToFront();
+    e2e::SoundCapture speakers;
+    e2e::pressKey(VK_F5);
+    ASSERT_TRUE(speakers.waitUntilHeard(1000, 1000, 5000));
+    EXPECT_LT(speakers.onset(1000), 1500);
+}
+
+// The cache line of the loud song, its loudness and peak (the two fields
+// before the path) replaced by `measured`.
+std::string withMeasurement(const std::string& cache, const std::string& song, const std::string& measured) {
+    const std::size_t pathTab = cache.rfind('\t', cache.find(song));
+    const std::size_t loudnessTab = cache.rfind('\t', cache.rfind('\t', pathTab - 1) - 1);
+    return cache.substr(0, loudnessTab + 1) + measured + cache.substr(pathTab);
+}
+
+// A run of the program in `folder` (its pack's only song on F5, 音量均衡 on
+// both copies) until the song is measured.
+void measureInOneRun(const std::string& folder, const std::string& song) {
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {song}));
+    e2e::writeFile(folder + "jukebox.ini", jukeboxIni(2));
+    e2e::Player player(folder);
+    ASSERT_TRUE(e2e::waitUntil([&] { return measured(folder, song.substr(song.rfind('\\') + 1)); }, 20000));
+}
+
+// The next run measures the song again (the cache file changes from
+// `before`), and plays it at -16 LUFS on both copies.
+void expectMeasuredAgain(const std::string& folder, const std::string& before) {
+    e2e::Player player(folder);
+    e2e::bringDesktopToFront();
+    ASSERT_TRUE(e2e::waitUntil([&] { return e2e::readFile(folder + kCacheFile) != before; }, 20000));
+    const Heard heard = play(VK_F5);
+    EXPECT_NEAR(heard.speakers, -16, 1);
+    EXPECT_NEAR(heard.cable, -16, 1);
+}
+
+// A line no measurement wrote, a peak of silence for a loud song, is not
+// trusted: the song is measured again and comes out at -16 LUFS, not raised
+// by 12 dB into clipping.
+TEST(Normalizing, ACacheLineWhosePeakCannotHoldItsLoudnessIsMeasuredAgain) {
+    const std::string folder = e2e::testFolder();
+    measureInOneRun(folder, e2e::songsFolder() + kLoud);
+    const std::string doctored = withMeasurement(e2e::readFile(folder + kCacheFile), kLoud, "-40.000000\t0.000000");
+    e2e::writeFile(folder + kCacheFile, doctored);
+    expectMeasuredAgain(folder, doctored);
+}
+
+FILETIME lastWriteTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+// A song replaced by another of the same size, its write time set back (as
+// `touch -r` does): its fingerprint tells them apart, and it is measured again.
+TEST(Normalizing, ASongReplacedByOneOfTheSameSizeAndTimeIsMeasuredAgain) {
+    const std::string folder = e2e::testFolder(), song = folder + "song.mp3";
+    ASSERT_TRUE(CopyFileA((e2e::songsFolder() + kLoud).c_str(), song.c_str(), FALSE));
+    measureInOneRun(folder, song);
+    const FILETIME written = lastWriteTime(song);
+    ASSERT_TRUE(CopyFileA((e2e::songsFolder() + kQuiet).c_str(), song.c_str(), FALSE));
+    {
+        const HANDLE file = CreateFileA(song.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        SetFileTime(file, nullptr, nullptr, &written);
+        CloseHandle(file);
+    }
+    const FILETIME now = lastWriteTime(song);
+    ASSERT_EQ(CompareFileTime(&now, &written), 0);
+    expectMeasuredAgain(folder, e2e::readFile(folder + kCacheFile));
+}
+
+// A cache file that cannot be replaced (a folder of its name; a read-only
+// file too on Windows, which Wine replaces since it runs as root): the user
+// is told once, no temporary file stays beside the program, and what was
+// measured holds for the run.
+TEST(Normalizing, ACacheFileThatCannotBeWrittenIsToldOnceAndLeavesNothingBehind) {
+    const std::string folder = e2e::testFolder();
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + kQuiet, e2e::songsFolder() + kLoud}));
+    e2e::writeFile(folder + "jukebox.ini", jukeboxIni(2));
+    CreateDirectoryA((folder + kCacheFile).c_str(), nullptr);
+    e2e::Player player(folder);
+    EXPECT_EQ(e2e::messageBoxText(player.processId(), 20000),
+              e2e::cp936("无法写入 jukebox-loudness.txt（它是只读的，或有同名的文件夹）：测出的响度只在这次运行中有效，"
+                         "下次启动时会重新测量。"));
+    e2e::closeMessageBox(player.processId());
+    EXPECT_FALSE(e2e::fileExists(folder + kCacheFile + ".new"));
+    e2e::bringDesktopToFront();
+    Sleep(1000);  // the second song's measuring, a moment after the first's
+    const Heard loud = play(VK_F6);
+    EXPECT_NEAR(loud.speakers, -16, 1);
+    EXPECT_EQ(e2e::messageBoxText(player.processId(), 0), "") << "told again";
+    EXPECT_FALSE(e2e::fileExists(folder + kCacheFile + ".new"));
 }
 
 }  // namespace

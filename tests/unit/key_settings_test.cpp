@@ -201,6 +201,18 @@ TEST_F(KeySettings, AJukeboxIniThatCannotBeWrittenIsToldOnce) {
     EXPECT_EQ(sim.soundOutputs().voicePercent, 75);  // the choice holds for the session
 }
 
+// The same for the songs' measured loudness: told once, however many songs
+// are measured and not kept.
+TEST_F(KeySettings, LoudnessThatCannotBeKeptIsToldOnce) {
+    start("[sound]\r\nnormalize=2\r\n");
+    EXPECT_TRUE(sim.messageBoxes().empty());
+    sim.failToKeepLoudness();
+    sim.failToKeepLoudness();
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kLoudnessNotWritten);
+    EXPECT_EQ(sim.messageBoxes()[0].caption, texts::kInfoCaption);
+}
+
 TEST_F(KeySettings, AJukeboxIniInUtf8IsReadAsPzIniIs) {
     const std::string utf8 = "[sound]\r\ndevice=\xe6\x89\xac\xe5\xa3\xb0\xe5\x99\xa8\r\n";  // 扬声器
     start(utf8);

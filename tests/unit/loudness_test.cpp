@@ -122,52 +122,128 @@ TEST(LoudnessMeter, TheFixturesSpanTheLevelsTheirNamesGive) {
     EXPECT_GT(*meter.integrated(), -6.0);
 }
 
-// The cache beside the program: what it keeps comes back after a restart; a
-// file changed since (size or time) is not found; a broken file or line
-// costs only itself.
-TEST(LoudnessCache, KeepsEachSongByPathSizeAndTime) {
+// The cache beside the program: what it keeps comes back after a restart,
+// known by path and by stamp (size, time and fingerprint); a broken file or
+// line costs only itself.
+TEST(LoudnessCache, KeepsEachSongByPathAndStamp) {
     platform::LoudnessCache cache;
-    cache.put({"C:\\Music\\\xd2\xb9\xc7\xfa.mp3", 4000000, 133000000000000000ull, pcm::Loudness{-23.25, 0.5}});  // 夜曲
-    cache.put({"D:\\silence.mp3", 10, 20, std::nullopt});
-    cache.put({"D:\\a.mp3", 1, 2, pcm::Loudness{-10, 0.9}});
-    cache.put({"d:\\A.MP3", 1, 3, pcm::Loudness{-12, 0.8}});  // the same file, measured again
+    cache.put({"C:\\Music\\\xd2\xb9\xc7\xfa.mp3", {4000000, 133000000000000000ull, 0xfedcba9876543210ull},
+               pcm::Loudness{-23.25, 0.5}});  // 夜曲
+    cache.put({"D:\\silence.mp3", {10, 20, 30}, std::nullopt});
+    cache.put({"D:\\a.mp3", {1, 2, 3}, pcm::Loudness{-10, 0.9}});
+    cache.put({"d:\\A.MP3", {1, 3, 4}, pcm::Loudness{-12, 0.8}});  // the same file, measured again
     platform::LoudnessCache again;
     again.read(cache.text());
-    const platform::MeasuredSong* song = again.find("c:\\music\\\xd2\xb9\xc7\xfa.mp3", 4000000, 133000000000000000ull);
+    const platform::MeasuredSong* song = again.find("c:\\music\\\xd2\xb9\xc7\xfa.mp3");
     ASSERT_NE(song, nullptr);
+    EXPECT_TRUE(song->stamp == (platform::FileStamp{4000000, 133000000000000000ull, 0xfedcba9876543210ull}));
     EXPECT_NEAR(song->loudness->lufs, -23.25, 1e-6);
     EXPECT_NEAR(song->loudness->peak, 0.5, 1e-6);
-    ASSERT_NE(again.find("D:\\silence.mp3", 10, 20), nullptr);
-    EXPECT_FALSE(again.find("D:\\silence.mp3", 10, 20)->loudness);
-    EXPECT_EQ(again.find("D:\\a.mp3", 1, 2), nullptr);  // changed: measured again
-    EXPECT_NEAR(again.find("D:\\a.mp3", 1, 3)->loudness->lufs, -12, 1e-6);
-    EXPECT_EQ(again.find("C:\\Music\\\xd2\xb9\xc7\xfa.mp3", 4000001, 133000000000000000ull), nullptr);
+    ASSERT_NE(again.find("D:\\silence.mp3"), nullptr);
+    EXPECT_FALSE(again.find("D:\\silence.mp3")->loudness);
+    EXPECT_TRUE(again.find("D:\\a.mp3")->stamp == (platform::FileStamp{1, 3, 4}));
+    EXPECT_NEAR(again.find("D:\\a.mp3")->loudness->lufs, -12, 1e-6);
+    EXPECT_EQ(again.find("D:\\b.mp3"), nullptr);
+    EXPECT_EQ(again.size(), 3u);
     EXPECT_EQ(again.text(), cache.text());
+    // A copy stands on its own (the player's thread takes one).
+    platform::LoudnessCache copy = again;
+    again.put({"D:\\a.mp3", {9, 9, 9}, std::nullopt});
+    EXPECT_TRUE(copy.find("d:\\a.mp3")->stamp == (platform::FileStamp{1, 3, 4}));
+    EXPECT_EQ(copy.text(), cache.text());
 
+    platform::LoudnessCache full;
+    for (std::size_t i = 0; i <= platform::LoudnessCache::kMostEntries; ++i)
+        full.put({"C:\\" + std::to_string(i) + ".mp3", {1, 1, 1}, std::nullopt});
+    EXPECT_EQ(full.find("C:\\0.mp3"), nullptr);  // the oldest went
+    EXPECT_NE(full.find("C:\\5000.mp3"), nullptr);
+    EXPECT_EQ(full.size(), platform::LoudnessCache::kMostEntries);
+}
+
+// A line is used only if it reads as written and holds a loudness its peak
+// can hold: any other measures its song again.
+TEST(LoudnessCache, LeavesOutLinesNoMeasurementWrote) {
+    const std::string header = "jukebox loudness 2\r\n", stamp = "1\t2\t00000000000000ff\t";
     struct Case {
-        const char* text;
-        std::size_t kept;  // lines of the text it writes, its header left out
+        std::string text;
+        bool kept;
     } cases[] = {
-        {"", 0},
-        {"not a cache\r\n1\t2\t-16\t0.5\tC:\\a.mp3\r\n", 0},
-        {"jukebox loudness 1\r\n1\t2\t-16\t0.5\tC:\\a.mp3\r\n", 1},
-        {"jukebox loudness 1\n1\t2\t-16\t0.5\tC:\\a.mp3\n", 1},
-        {"jukebox loudness 1\r\nx\t2\t-16\t0.5\tC:\\a.mp3\r\n1\t2\tnan\t0.5\tC:\\b.mp3\r\n"
-         "1\t2\t-16\t7\tC:\\c.mp3\r\n1\t2\t-16\t0.5\t\r\n1\t2\t-16\r\n1\t2\t1e5\t0.5\tC:\\d.mp3\r\n"
-         "99999999999999999999999\t2\t-16\t0.5\tC:\\e.mp3\r\n1\t2\t-16\t0.5\tC:\\kept.mp3\r\n", 1},
+        {"", false},
+        {"not a cache\r\n" + stamp + "-16\t0.5\tC:\\a.mp3\r\n", false},
+        {header + stamp + "-16\t0.5\tC:\\a.mp3\r\n", true},
+        {"jukebox loudness 2\n" + stamp + "-16\t0.5\tC:\\a.mp3\n", true},
+        {header + stamp + "-\t-\tC:\\a.mp3\r\n", true},
+        {header + stamp + "-40\t1\tC:\\a.mp3\r\n", true},     // quiet, with one full-scale click
+        {header + stamp + "6.0\t1\tC:\\a.mp3\r\n", true},     // as loud as full scale gets
+        {header + stamp + "-40\t0\tC:\\a.mp3\r\n", false},    // a peak of silence
+        {header + stamp + "-40.000000\t0.000000\tC:\\a.mp3\r\n", false},
+        {header + stamp + "-40\t0.000001\tC:\\a.mp3\r\n", false},  // -120 dBFS cannot hold -40 LUFS
+        {header + stamp + "-4\t0.25\tC:\\a.mp3\r\n", false},  // -12 dBFS cannot hold -4 LUFS
+        {header + stamp + "8\t1\tC:\\a.mp3\r\n", false},      // louder than full scale
+        {header + stamp + "-16\t7\tC:\\a.mp3\r\n", false},
+        {header + stamp + "nan\t0.5\tC:\\a.mp3\r\n", false},
+        {header + stamp + "1e5\t0.5\tC:\\a.mp3\r\n", false},
+        {header + stamp + "-\t0.5\tC:\\a.mp3\r\n", false},
+        {header + stamp + "-16\t0.5\t\r\n", false},
+        {header + "x\t2\t00000000000000ff\t-16\t0.5\tC:\\a.mp3\r\n", false},
+        {header + "99999999999999999999999\t2\t00000000000000ff\t-16\t0.5\tC:\\a.mp3\r\n", false},
+        {header + "1\t2\tff\t-16\t0.5\tC:\\a.mp3\r\n", false},
+        {header + "1\t2\t00000000000000fg\t-16\t0.5\tC:\\a.mp3\r\n", false},
+        // The first version's lines, without a fingerprint: measured again.
+        {"jukebox loudness 1\r\n1\t2\t-16\t0.5\tC:\\a.mp3\r\n", false},
     };
     for (const Case& c : cases) {
         platform::LoudnessCache read;
         read.read(c.text);
-        const std::string text = read.text();
-        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) - 1, c.kept) << c.text;
+        EXPECT_EQ(read.find("C:\\a.mp3") != nullptr, c.kept) << c.text;
     }
+}
 
-    platform::LoudnessCache full;
-    for (std::size_t i = 0; i <= platform::LoudnessCache::kMostEntries; ++i)
-        full.put({"C:\\" + std::to_string(i) + ".mp3", 1, 1, std::nullopt});
-    EXPECT_EQ(full.find("C:\\0.mp3", 1, 1), nullptr);  // the oldest went
-    EXPECT_NE(full.find("C:\\5000.mp3", 1, 1), nullptr);
+// However large the file, reading stops at the entries the cache keeps, or
+// at its size limit, where a line cut in two is left out.
+TEST(LoudnessCache, ReadsNoMoreThanItKeeps) {
+    const auto line = [](std::size_t i, const std::string& path) {
+        return std::to_string(i + 1) + "\t2\t00000000000000ff\t-16.000000\t0.500000\t" + path + "\r\n";
+    };
+    std::string text = "jukebox loudness 2\r\n";
+    for (std::size_t i = 0; i < 100000; ++i) text += line(i, "C:\\" + std::to_string(i) + ".mp3");
+    platform::LoudnessCache cache;
+    cache.read(text);
+    EXPECT_EQ(cache.size(), platform::LoudnessCache::kMostEntries);
+    EXPECT_NE(cache.find("C:\\0.mp3"), nullptr);
+    EXPECT_NE(cache.find("C:\\4999.mp3"), nullptr);
+    EXPECT_EQ(cache.find("C:\\5000.mp3"), nullptr);
+
+    // Paths longer than Windows allows: the size limit comes first; the line it cuts is not read short.
+    const std::string longFolder = "C:\\" + std::string(900, 'x') + "\\";
+    text = "jukebox loudness 2\r\n";
+    std::size_t whole = 0;
+    for (std::size_t i = 0; text.size() < platform::LoudnessCache::kMostBytes + 1000; ++i) {
+        const std::string next = line(i, longFolder + std::to_string(i) + ".mp3");
+        if (text.size() + next.size() <= platform::LoudnessCache::kMostBytes) whole = i + 1;
+        text += next;
+    }
+    ASSERT_LT(whole, platform::LoudnessCache::kMostEntries);
+    // The limit falls inside a path: read short, it would be another song's.
+    const std::size_t limit = platform::LoudnessCache::kMostBytes;
+    ASSERT_GT(text.rfind('\t', limit), text.rfind('\n', limit));
+    cache.read(text);
+    EXPECT_EQ(cache.size(), whole);
+    EXPECT_EQ(cache.find(longFolder + std::to_string(whole - 1) + ".mp3")->stamp.size, whole);
+}
+
+// The fingerprint tells apart files of one size that differ at either end,
+// and only there: the middle of a long file is not read.
+TEST(LoudnessCache, TheFingerprintTellsEndsApart) {
+    const std::string head(platform::kFingerprintSpan, 'a'), tail(platform::kFingerprintSpan, 'z');
+    std::string otherHead = head, otherTail = tail;
+    otherHead[1000] = 'b';
+    otherTail[platform::kFingerprintSpan - 1] = 'y';
+    const std::uint64_t print = platform::fingerprintOf(head, tail);
+    EXPECT_NE(platform::fingerprintOf(otherHead, tail), print);
+    EXPECT_NE(platform::fingerprintOf(head, otherTail), print);
+    EXPECT_NE(platform::fingerprintOf(tail, head), print);
+    EXPECT_EQ(platform::fingerprintOf(head, tail), print);
 }
 
 }  // namespace

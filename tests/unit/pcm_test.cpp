@@ -138,7 +138,8 @@ TEST(Gain, DecibelsAndPercentsMakeOneFactorHeldWithinRange) {
 }
 
 // The gain toward -16 LUFS: never past -1 dBFS at the peak, never above +12 dB,
-// nothing without a measurement.
+// nothing without a measurement, or with one no song can give (a loud song
+// that says its peak is silence would otherwise get the whole boost, unbounded).
 TEST(Normalization, TowardTheTargetWithinThePeakCeilingAndTheMostBoost) {
     struct Case {
         std::optional<pcm::Loudness> measured;
@@ -152,6 +153,9 @@ TEST(Normalization, TowardTheTargetWithinThePeakCeilingAndTheMostBoost) {
         {pcm::Loudness{-26, 0.5}, 5.0206},  // the peak, at -6 dBFS, may rise to -1 only
         {pcm::Loudness{-20, 1.0}, -1},      // already at full scale: down to the ceiling
         {pcm::Loudness{-16, 0.0}, 0},       // no peak to mind
+        {pcm::Loudness{-40, 0.0}, 0},       // a peak of silence: no measurement
+        {pcm::Loudness{-40, 0.000001}, 0},  // -120 dBFS holds no -40 LUFS
+        {pcm::Loudness{8, 1.0}, 0},         // louder than full scale gets
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(pcm::normalizationDecibels(c.measured), c.decibels, 0.001)
