@@ -11,6 +11,8 @@
 #include "platform/win32/holding_thread.h"
 #include "platform/win32/mp3_player.h"
 #include "platform/win32/scoped.h"
+#include "platform/win32/song_file.h"
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 
 namespace platform {
@@ -26,7 +28,7 @@ struct FileStamp {
 };
 std::optional<FileStamp> stampOf(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (!GetFileAttributesExW(toWide(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
     return FileStamp{(std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
                      (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime};
@@ -49,7 +51,7 @@ struct LoudnessMeasurer::Shared {
     // Reads what was measured before; none yet: nothing measured.
     void load() {
         const ScopedHandle file(nullIfInvalid(
-            CreateFileA(cacheFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)));
+            CreateFileW(toWide(cacheFile).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)));
         if (!file) return;
         LARGE_INTEGER size;
         if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 16 * 1024 * 1024) return;
@@ -67,15 +69,15 @@ struct LoudnessMeasurer::Shared {
         const std::string fresh = cacheFile + ".new";
         {
             const ScopedHandle file(nullIfInvalid(
-                CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
-            if (!traced(static_cast<bool>(file), "CreateFileA", fresh)) return;
+                CreateFileW(toWide(fresh).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+            if (!traced(static_cast<bool>(file), "CreateFileW", fresh)) return;
             DWORD written = 0;
             if (!traced(WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
                             written == text.size(),
                         "WriteFile", fresh))
                 return;
         }
-        traced(MoveFileExA(fresh.c_str(), cacheFile.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE, "MoveFileExA",
+        traced(MoveFileExW(toWide(fresh).c_str(), toWide(cacheFile).c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE, "MoveFileExW",
                cacheFile);
     }
 };
@@ -121,7 +123,7 @@ void measure(Shared& shared) {
 }  // namespace
 
 std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path, const volatile LONG& stop) {
-    mp3::FileSource source(path);
+    mp3::FileSource source(openSongFile(path));
     if (!source.isOpen()) return std::nullopt;
     mp3::FrameReader reader(source);
     if (!reader.open()) return std::nullopt;
