@@ -117,6 +117,13 @@ TEST_F(SongChoice, ANameOutside936IsKeptByItsShortPathAndShownByItsRealName) {
     EXPECT_EQ(slots.row(1).songPath, "D:\\Music\\4C4C~1\\4C4C~1.MP3");  // plain ASCII in pz.ini
     EXPECT_EQ(sim.text(platform::editBox(26)), kKorean + ".mp3");
     EXPECT_TRUE(sim.messageBoxes().empty());
+    // Saved and read again: the short path in pz.ini, the real name in the box.
+    sim.setText(model::kPackNameBox, "P");
+    sim.click(model::kSaveButton);
+    sim.setText(platform::editBox(26), "");
+    sim.click(model::kLoadButton);
+    EXPECT_EQ(slots.row(1).songPath, "D:\\Music\\4C4C~1\\4C4C~1.MP3");
+    EXPECT_EQ(sim.text(platform::editBox(26)), kKorean + ".mp3");
 }
 
 }  // namespace
