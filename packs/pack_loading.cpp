@@ -22,7 +22,7 @@ void loadSelectedPack(platform::Platform& platform, model::SlotTable& slots) {
         platform.setText(slots.row(k).keyBox, readSetting(platform, name, keyCodeKey(k)));
     for (int k = 1; k <= model::kRowCount; ++k) {
         std::string path = readSetting(platform, name, songPathKey(k));
-        const std::string shown = fileNameOfPath(path);
+        const std::string shown = shownFileName(platform, path);
         slots.setSongPath(k, std::move(path));
         platform.setText(slots.row(k).songBox, shown);
     }

@@ -40,6 +40,10 @@ void savePack(platform::Platform& platform, const model::SlotTable& slots, Setti
         platform.messageBox(texts::kNameMustNotBeEmpty, texts::kInfoCaption);
         return;
     }
+    if (ansi::holdsForeign(name)) {  // never stored as question marks
+        platform.messageBox(texts::kPackNameNotInCodePage, texts::kInfoCaption);
+        return;
+    }
     const bool alreadyListed = listed(platform, name);
     // Bytes a save would rewrite are never rewritten without a copy kept first.
     if (!keeper.keepUnreadable(platform)) {

@@ -35,6 +35,53 @@ Kept keepCopy(platform::Platform& platform, const std::string& file, const std::
     return {false, {}};
 }
 
+// Each character 936 cannot hold as '?', as the system's conversion writes it.
+std::string withQuestionMarks(const std::string& text) {
+    std::string plain;
+    for (std::size_t at = 0; at < text.size(); at = ansi::nextCharacter(text, at)) {
+        if (ansi::foreignCharacterAt(text, at) >= 0) {
+            plain += '?';
+            at += 2;  // and the loop steps over the second pair
+        } else {
+            plain.append(text, at, ansi::nextCharacter(text, at) - at);
+        }
+    }
+    return plain;
+}
+
+// The converted text as 936 can store it: a value naming a file whose name
+// 936 cannot hold becomes its short (8.3) path; any other line with such
+// characters is kept with question marks and named in `lost`.
+std::string storableText(platform::Platform& platform, const std::string& text, std::string& lost) {
+    std::string stored, section;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t newline = text.find('\n', at);
+        const std::size_t next = newline == std::string::npos ? text.size() : newline + 1;
+        std::string line = text.substr(at, next - at);
+        at = next;
+        const std::string trimmed = ansi::trimBlanks(line);
+        if (!trimmed.empty() && trimmed[0] == '[') section = trimmed;
+        if (!ansi::holdsForeign(line)) {
+            stored += line;
+            continue;
+        }
+        const std::size_t equals = trimmed.find('=');
+        if (equals != std::string::npos) {
+            const std::string key = ansi::trimBlanks(trimmed.substr(0, equals));
+            const std::string value = ansi::trimBlanks(trimmed.substr(equals + 1));
+            const std::string shortPath = platform.fileExists(value) ? platform.shortPathName(value) : std::string();
+            if (!ansi::holdsForeign(key) && !shortPath.empty() && !ansi::holdsForeign(shortPath)) {
+                const std::size_t end = line.find_last_not_of("\r\n");
+                stored += key + "=" + shortPath + line.substr(end + 1);
+                continue;
+            }
+        }
+        lost += "\r\n" + withQuestionMarks(section == trimmed ? trimmed : section + " " + trimmed);
+        stored += withQuestionMarks(line);
+    }
+    return stored;
+}
+
 }  // namespace
 
 bool SettingsKeeper::keepUnreadable(platform::Platform& platform) {
@@ -65,10 +112,13 @@ void adoptUtf8File(platform::Platform& platform, const std::string& file, const 
     if (!bytes || !isUtf8Text(*bytes)) return;
     const std::optional<std::string> converted = platform.utf8ToAnsi(withoutByteOrderMark(*bytes));
     if (!converted) return;
+    std::string lost;
+    const std::string stored = storableText(platform, *converted, lost);
     const Kept kept = keepCopy(platform, file, kUtf8Suffix, *bytes);
     // The same UTF-8 bytes written again find their copy kept already: converted all the same.
-    if (kept.name.empty() || !platform.writeFile(file, *converted)) return;
-    platform.messageBox(told + kept.name, texts::kInfoCaption);
+    if (kept.name.empty() || !platform.writeFile(file, stored)) return;
+    platform.messageBox(told + kept.name + (lost.empty() ? std::string() : std::string("\r\n") + texts::kRowsNotKept + lost),
+                        texts::kInfoCaption);
 }
 
 }  // namespace packs

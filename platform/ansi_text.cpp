@@ -90,3 +90,35 @@ std::string beforeLastBackslash(const std::string& path) {
 std::string decimal(long long value) { return std::to_string(value); }
 
 }  // namespace ansi
+
+namespace ansi {
+namespace {
+
+constexpr unsigned kLeads = 0xFE - 0x81 + 1;
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string foreignCharacter(unsigned codeUnit) {
+    codeUnit &= 0xFFFF;
+    return {static_cast<char>(0x81 + codeUnit / (10 * kLeads * 10)), static_cast<char>('0' + codeUnit / (kLeads * 10) % 10),
+            static_cast<char>(0x81 + codeUnit / 10 % kLeads), static_cast<char>('0' + codeUnit % 10)};
+}
+
+long foreignCharacterAt(const std::string& text, std::string::size_type i) {
+    if (i + 3 >= text.size() || !startsDoubleByte(static_cast<unsigned char>(text[i])) || !digit(text[i + 1]) ||
+        !startsDoubleByte(static_cast<unsigned char>(text[i + 2])) || !digit(text[i + 3]))
+        return -1;
+    const auto at = [&](std::string::size_type k) { return static_cast<unsigned char>(text[k]); };
+    return static_cast<long>(((at(i) - 0x81) * 10 + (at(i + 1) - '0')) * kLeads * 10 + (at(i + 2) - 0x81) * 10 +
+                             (at(i + 3) - '0'));
+}
+
+bool holdsForeign(const std::string& text) {
+    for (std::string::size_type i = 0; i < text.size(); i = nextCharacter(text, i))
+        if (foreignCharacterAt(text, i) >= 0) return true;
+    return false;
+}
+
+}  // namespace ansi

@@ -43,4 +43,16 @@ std::string beforeLastBackslash(const std::string& path);
 // Decimal text as "%d" writes it.
 std::string decimal(long long value);
 
+// A character the code page cannot hold (in a file name from the system, or
+// typed by the user) travels inside as four bytes shaped as GB18030 shapes
+// its own: 81-FE, 30-39, 81-FE, 30-39, numbering its UTF-16 unit. Code page
+// 936 never has a digit as a second byte, so such a sequence never stands
+// for one of its characters, holds no backslash and no '?', and the Windows
+// boundary turns it back into the character.
+std::string foreignCharacter(unsigned codeUnit);
+// The UTF-16 unit of the foreign character at `i`; -1 when none starts there.
+long foreignCharacterAt(const std::string& text, std::string::size_type i);
+// Whether `text` holds a foreign character: one that code page 936 cannot store.
+bool holdsForeign(const std::string& text);
+
 }  // namespace ansi

@@ -201,11 +201,16 @@ public:
     // system from replacing it (for the program's own copies); false when the
     // file cannot be written even so.
     virtual bool makeWritable(const std::string& path) = 0;
-    // UTF-8 text in the ANSI code page (936), '?' for what it cannot hold;
+    // UTF-8 text in the ANSI code page (936), a foreign character
+    // (ansi_text.h) for each one it cannot hold;
     // nothing when the text is no valid UTF-8.
     virtual std::optional<std::string> utf8ToAnsi(const std::string& utf8) = 0;
     // The short (8.3) form of an existing file's name; empty when there is none.
     virtual std::string shortPathName(const std::string& name) = 0;
+    // What a song's path shows: the long form of a short (8.3) path whose
+    // long name holds characters 936 cannot store (as foreign characters,
+    // ansi_text.h), else the path itself.
+    virtual std::string shownPathName(const std::string& path) = 0;
     // The full path of the system's command interpreter.
     virtual std::string commandInterpreter() = 0;
     // Starts a program hidden, without waiting for its end (but at most 1000 ms

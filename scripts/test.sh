@@ -29,3 +29,9 @@ echo "== fuzzing"
 
 echo "== end-to-end tests (player.exe under Wine)"
 "$root/tests/e2e/run.sh" "$root/build/win32"
+
+echo "== the program on a Traditional Chinese (950) and an English (1252) Windows"
+for lang in zh_TW.UTF-8 en_US.UTF-8; do
+    JUKEBOX_WINE_LANG=$lang "$root/tests/e2e/run.sh" "$root/build/win32" \
+        --gtest_filter='AnyLanguage.*:GameOverlay.ShowsTheNamesPixelForPixelAsTheFirstVersionDid'
+done

@@ -55,6 +55,7 @@ public:
 class FileSource : public ByteSource {
 public:
     explicit FileSource(const std::string& path);
+    explicit FileSource(std::FILE* file) : file_(file) {}  // opened by the caller, closed here
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;

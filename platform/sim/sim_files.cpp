@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/ansi_text.h"
-#include "platform/sim/profile_text.h"
+#include "platform/profile_text.h"
 #include "platform/sim/sim_platform.h"
 
 namespace platform {
@@ -74,20 +74,31 @@ bool SimSystem::makeWritable(const std::string& path) {
     return writable(path);
 }
 
+// Each UTF-16 unit on its own, as 936 holds it, else as a foreign character.
 std::optional<std::string> SimSystem::utf8ToAnsi(const std::string& utf8) {
     const iconv_t check = iconv_open("UTF-16LE", "UTF-8");
-    const iconv_t convert = iconv_open("GBK//TRANSLIT", "UTF-8");
+    const iconv_t convert = iconv_open("GBK", "UTF-16LE");
     std::optional<std::string> result;
     if (check != reinterpret_cast<iconv_t>(-1) && convert != reinterpret_cast<iconv_t>(-1)) {
-        std::string in = utf8, out(utf8.size() * 2 + 16, '\0');
+        std::string in = utf8, wide(utf8.size() * 2 + 16, '\0');
         char* inAt = in.data();
-        char* outAt = out.data();
-        std::size_t inLeft = in.size(), outLeft = out.size();
+        char* outAt = wide.data();
+        std::size_t inLeft = in.size(), outLeft = wide.size();
         if (iconv(check, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1)) {
-            inAt = in.data(), inLeft = in.size(), outAt = out.data(), outLeft = out.size();
-            iconv(convert, &inAt, &inLeft, &outAt, &outLeft);
-            out.resize(out.size() - outLeft);
-            result = out;
+            wide.resize(wide.size() - outLeft);
+            result.emplace();
+            for (std::size_t at = 0; at + 1 < wide.size(); at += 2) {
+                char unit[2] = {wide[at], wide[at + 1]}, bytes[4];
+                char* unitAt = unit;
+                char* bytesAt = bytes;
+                std::size_t unitLeft = 2, bytesLeft = sizeof bytes;
+                if (iconv(convert, &unitAt, &unitLeft, &bytesAt, &bytesLeft) != static_cast<std::size_t>(-1))
+                    result->append(bytes, sizeof bytes - bytesLeft);
+                else
+                    result->append(ansi::foreignCharacter(static_cast<unsigned char>(unit[0]) |
+                                                          static_cast<unsigned char>(unit[1]) << 8));
+                iconv(convert, nullptr, nullptr, nullptr, nullptr);
+            }
         }
     }
     if (check != reinterpret_cast<iconv_t>(-1)) iconv_close(check);
@@ -101,13 +112,16 @@ std::string SimSystem::shortPathName(const std::string& name) {
     return alias == shortNames_.end() ? name : alias->second;
 }
 
+std::string SimSystem::shownPathName(const std::string& path) {
+    for (const auto& alias : shortNames_)
+        if (alias.second == path && ansi::holdsForeign(alias.first) && fileExists(path)) return alias.first;
+    return path;
+}
+
 std::string SimSystem::getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
                                         const std::string& path) {
     ++profileReads_[path];
-    std::string value = profileValue(readAll(hostPath(path)), section, key);
-    if (bufferSize == 0) return {};
-    if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
-    return value;
+    return profileString(readAll(hostPath(path)), section, key, bufferSize);
 }
 
 bool SimSystem::writeProfileString(const std::string& section, const std::string& key, const std::string& value,
@@ -129,14 +143,7 @@ bool SimSystem::writeProfileString(const std::string& section, const std::string
 }
 
 std::vector<std::string> SimSystem::getProfileSectionNames(std::size_t bufferSize, const std::string& path) {
-    std::vector<std::string> names;
-    std::size_t used = 0;
-    for (std::string& name : profileSections(readAll(hostPath(path)))) {
-        if (used + name.size() + 2 > bufferSize) break;  // each name and its zero, then the closing zero
-        used += name.size() + 1;
-        names.push_back(std::move(name));
-    }
-    return names;
+    return profileSectionNames(readAll(hostPath(path)), bufferSize);
 }
 
 }  // namespace sim

@@ -121,6 +121,7 @@ public:
     bool makeWritable(const std::string& path) override;
     std::optional<std::string> utf8ToAnsi(const std::string& utf8) override;
     std::string shortPathName(const std::string& name) override;
+    std::string shownPathName(const std::string& path) override;
     std::string getProfileString(const std::string& section, const std::string& key, std::size_t bufferSize,
                                  const std::string& path) override;
     bool writeProfileString(const std::string& section, const std::string& key, const std::string& value,

@@ -7,30 +7,12 @@
 #include <cstdint>
 
 #include "platform/pcm/device_format.h"
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 
 namespace platform {
 namespace win32 {
 namespace {
-
-std::string ansi(const wchar_t* text) {
-    if (!text) return {};
-    const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], size, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(size - 1));
-    return out;
-}
-
-std::wstring wide(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (size <= 1) return {};
-    std::wstring out(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &out[0], size);
-    out.resize(static_cast<std::size_t>(size - 1));
-    return out;
-}
 
 std::string friendlyName(IMMDevice* device) {
     ComRef<IPropertyStore> properties;
@@ -39,7 +21,7 @@ std::string friendlyName(IMMDevice* device) {
     PropVariantInit(&value);
     std::string name;
     if (SUCCEEDED(properties->GetValue(PKEY_Device_FriendlyName, &value)) && value.vt == VT_LPWSTR)
-        name = ansi(value.pwszVal);
+        name = fromWide(value.pwszVal);
     PropVariantClear(&value);
     return name;
 }
@@ -47,7 +29,7 @@ std::string friendlyName(IMMDevice* device) {
 std::string identifier(IMMDevice* device) {
     LPWSTR id = nullptr;
     if (FAILED(device->GetId(&id))) return {};
-    std::string text = ansi(id);
+    std::string text = fromWide(id);
     CoTaskMemFree(id);
     return text;
 }
@@ -82,7 +64,7 @@ ComRef<IMMDevice> outputEndpoint(IMMDeviceEnumerator* enumerator, const std::str
     ComRef<IMMDevice> device;
     if (!enumerator) return device;
     const HRESULT result = id.empty() ? enumerator->GetDefaultAudioEndpoint(flow, eConsole, device.put())
-                                      : enumerator->GetDevice(wide(id).c_str(), device.put());
+                                      : enumerator->GetDevice(toWide(id).c_str(), device.put());
     if (FAILED(result)) {
         traceFailure(id.empty() ? "GetDefaultAudioEndpoint" : "GetDevice", static_cast<unsigned long>(result), id);
         device.reset();

@@ -11,6 +11,7 @@
 #include "platform/win32/mp3_player.h"
 #include "platform/win32/scoped.h"
 #include "platform/win32/song_decoders.h"
+#include "platform/win32/song_file.h"
 #include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 
@@ -188,7 +189,7 @@ void measure(Shared& shared) {
 }  // namespace
 
 std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path, const volatile LONG& stop) {
-    auto source = std::make_unique<mp3::FileSource>(path);
+    auto source = std::make_unique<mp3::FileSource>(openSongFile(path));
     if (!source->isOpen()) return std::nullopt;
     SongDecoders codecs(false);
     const std::unique_ptr<decode::Decoder> decoder = decode::openSong(std::move(source), codecs);

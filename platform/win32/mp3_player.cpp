@@ -10,6 +10,7 @@
 #include "platform/pcm/stall_watch.h"
 #include "platform/win32/scoped.h"
 #include "platform/win32/song_decoders.h"
+#include "platform/win32/song_file.h"
 #include "platform/win32/sound_outputs.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/trace.h"
@@ -109,7 +110,7 @@ constexpr DWORD kIdleWaitLimit = 10000;
 class SongSource : public mp3::ByteSource {
 public:
     SongSource(const std::string& path, Channel& channel, unsigned long generation)
-        : file_(path), channel_(channel), generation_(generation) {}
+        : file_(openSongFile(path)), channel_(channel), generation_(generation) {}
     bool isOpen() const { return file_.isOpen(); }
     bool replaced() { return channel_.currentGeneration() != generation_; }
     std::size_t read(std::uint8_t* into, std::size_t size) override { return replaced() ? 0 : file_.read(into, size); }

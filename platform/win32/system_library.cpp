@@ -2,18 +2,19 @@
 
 #include <string>
 
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 
 namespace platform {
 namespace win32 {
 
 HMODULE systemLibrary(const char* name) {
-    char folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return nullptr;
-    const std::string path = std::string(folder, length) + "\\" + name;
-    HMODULE module = LoadLibraryA(path.c_str());
-    if (!module) traceFailure("LoadLibraryA", GetLastError(), path);
+    const std::wstring path = std::wstring(folder, length) + L"\\" + toWide(name);
+    HMODULE module = LoadLibraryW(path.c_str());
+    if (!module) traceFailure("LoadLibraryW", GetLastError(), fromWideKeepingAll(path));
     return module;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win32/trace.h"
 
+#include "platform/win32/text_936.h"
+
 namespace platform {
 namespace win32 {
 
@@ -8,7 +10,7 @@ void traceFailure(const char* call, unsigned long error, const std::string& abou
     line += call;
     if (!about.empty()) line += " (" + about + ")";
     line += " failed (error " + std::to_string(error) + ")\n";
-    OutputDebugStringA(line.c_str());
+    OutputDebugStringW(toWide(line).c_str());
 }
 
 }  // namespace win32

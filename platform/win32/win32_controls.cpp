@@ -6,6 +6,7 @@
 #include "platform/coordinates.h"
 #include "platform/win32/ink.h"
 #include "platform/win32/control_ids.h"
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
@@ -15,13 +16,13 @@ namespace {
 
 constexpr int kKeep = 0x7FFFFFFF;  // moveControl: leave this coordinate
 
-const char* classNameOf(ControlKind kind) {
+const wchar_t* classNameOf(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Button: return "BUTTON";
-        case ControlKind::EditBox: return "EDIT";
+        case ControlKind::Button: return L"BUTTON";
+        case ControlKind::EditBox: return L"EDIT";
         case ControlKind::Label:
-        case ControlKind::SongLabel: return "STATIC";
-        case ControlKind::ComboBox: return "COMBOBOX";
+        case ControlKind::SongLabel: return L"STATIC";
+        case ControlKind::ComboBox: return L"COMBOBOX";
         case ControlKind::FileDialog: break;
     }
     return nullptr;
@@ -58,21 +59,21 @@ RECT Win32Platform::placeOf(HWND control) const {
 }
 
 void Win32Platform::createControl(const ControlSpec& design) {
-    const char* className = classNameOf(design.id.kind);
+    const wchar_t* className = classNameOf(design.id.kind);
     if (!className) return;  // the file dialog has no window of its own
     const int height = design.dropDownHeight > 0 ? design.dropDownHeight : design.height;
     const int identifier = controlIdentifier(design.id);
-    HWND control = CreateWindowExA(extendedStyleOf(design), className, design.text.c_str(), styleOf(design),
+    HWND control = CreateWindowExW(extendedStyleOf(design), className, toWide(design.text).c_str(), styleOf(design),
                                    scaled(design.left), scaled(design.top), scaled(design.width), scaled(height), main_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)), instance_, nullptr);
-    if (!traced(control != nullptr, "CreateWindowExA", className)) return;
+    if (!traced(control != nullptr, "CreateWindowExW", fromWide(className))) return;
     HFONT font = design.id.kind == ControlKind::SongLabel ? songFont_.get() : font_.get();
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (design.typedTextLimit > 0) SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(design.typedTextLimit), 0);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (design.typedTextLimit > 0) SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(design.typedTextLimit), 0);
     if (design.id.kind == ControlKind::Label) {
         // Labels turn the feedback message into their feedback event.
         labelClassProcedure_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Platform::labelProcedure)));
+            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Platform::labelProcedure)));
     }
     controls_[identifier] = control;
 }
@@ -91,24 +92,24 @@ const ControlSpec* Win32Platform::designOf(HWND control, ControlId& id) const {
 std::string Win32Platform::text(ControlId control) {
     HWND window = hwnd(control);
     if (!window) return {};
-    const int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, &text[0], length + 1)));
-    return text;
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, &text[0], length + 1)));
+    return fromWideKeepingAll(text);
 }
 
 void Win32Platform::setText(ControlId control, const std::string& text) {
     HWND window = hwnd(control);
     if (control.kind != ControlKind::SongLabel) {
-        SetWindowTextA(window, text.c_str());
+        SetWindowTextW(window, toWide(text).c_str());
         return;
     }
     // A label without a background of its own: what lies behind it is
     // repainted too, with it, once the handler is done; a static control
     // would otherwise paint itself at once, over the old text, for each line.
-    SendMessageA(window, WM_SETREDRAW, FALSE, 0);
-    SetWindowTextA(window, text.c_str());
-    SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    SetWindowTextW(window, toWide(text).c_str());
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     repaint(control);
 }
 
@@ -187,30 +188,30 @@ LRESULT Win32Platform::colourControl(HDC dc, HWND control, bool editing) {
 }
 
 int Win32Platform::listCount(ControlId list) {
-    return static_cast<int>(SendMessageA(hwnd(list), CB_GETCOUNT, 0, 0));
+    return static_cast<int>(SendMessageW(hwnd(list), CB_GETCOUNT, 0, 0));
 }
 
 void Win32Platform::listSelect(ControlId list, int index) {
-    SendMessageA(hwnd(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(hwnd(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 std::string Win32Platform::listItem(ControlId list, int index) {
-    const LRESULT length = SendMessageA(hwnd(list), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    const LRESULT length = SendMessageW(hwnd(list), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length == CB_ERR) return {};
-    std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(hwnd(list), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    return text.data();
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(hwnd(list), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    return fromWideKeepingAll(text.data());
 }
 
 void Win32Platform::listAdd(ControlId list, const std::string& text) {
-    if (SendMessageA(hwnd(list), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())) < 0)
+    if (SendMessageW(hwnd(list), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(text).c_str())) < 0)
         traceFailure("CB_ADDSTRING", GetLastError(), text);
 }
 
-void Win32Platform::listClear(ControlId list) { SendMessageA(hwnd(list), CB_RESETCONTENT, 0, 0); }
+void Win32Platform::listClear(ControlId list) { SendMessageW(hwnd(list), CB_RESETCONTENT, 0, 0); }
 
 void Win32Platform::listSelectPrefix(ControlId list, const std::string& prefix) {
-    SendMessageA(hwnd(list), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str()));
+    SendMessageW(hwnd(list), CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(toWide(prefix).c_str()));
 }
 
 }  // namespace win32

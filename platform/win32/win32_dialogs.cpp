@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include "platform/ansi_text.h"
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 
 namespace platform {
@@ -39,12 +40,12 @@ LRESULT CALLBACK liftMessageBox(int code, WPARAM wParam, LPARAM lParam) {
 bool Win32Platform::showOpenDialog(ControlId dialog) {
     const ControlSpec* design = form_ ? form_->find(dialog) : nullptr;
     if (!design) return false;
-    const std::string filter = systemFilter(design->text);
+    const std::wstring filter = toWide(systemFilter(design->text));
     std::string& fileName = dialogFileNames_[dialog.number];
-    char buffer[MAX_PATH] = {};
-    lstrcpynA(buffer, fileName.c_str(), MAX_PATH);
+    wchar_t buffer[MAX_PATH] = {};
+    lstrcpynW(buffer, toWide(fileName).c_str(), MAX_PATH);
 
-    OPENFILENAMEA request = {};
+    OPENFILENAMEW request = {};
     request.lStructSize = sizeof request;
     request.hwndOwner = main_;
     request.lpstrFilter = filter.c_str();
@@ -53,12 +54,12 @@ bool Win32Platform::showOpenDialog(ControlId dialog) {
     request.nMaxFile = MAX_PATH;
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER;
     const EscToOwnWindow esc(*this);
-    if (!GetOpenFileNameA(&request)) {
+    if (!GetOpenFileNameW(&request)) {
         // Cancelling gives 0; anything else is the dialog's own failure.
-        if (const DWORD error = CommDlgExtendedError()) traceFailure("GetOpenFileNameA", error);
+        if (const DWORD error = CommDlgExtendedError()) traceFailure("GetOpenFileNameW", error);
         return false;
     }
-    fileName = buffer;
+    fileName = fromWideKeepingAll(buffer);
     return true;
 }
 
@@ -68,10 +69,11 @@ void Win32Platform::messageBox(const std::string& text, const std::string& capti
         return;
     }
     const EscToOwnWindow esc(*this);
-    messageBoxHook = SetWindowsHookExA(WH_CBT, &liftMessageBox, nullptr, GetCurrentThreadId());
-    traced(messageBoxHook != nullptr, "SetWindowsHookExA", "message box");
-    if (!MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND))
-        traceFailure("MessageBoxA", GetLastError(), text);
+    messageBoxHook = SetWindowsHookExW(WH_CBT, &liftMessageBox, nullptr, GetCurrentThreadId());
+    traced(messageBoxHook != nullptr, "SetWindowsHookExW", "message box");
+    if (!MessageBoxW(nullptr, toWide(text).c_str(), toWide(caption).c_str(),
+                     MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND))
+        traceFailure("MessageBoxW", GetLastError(), text);
     if (messageBoxHook) UnhookWindowsHookEx(messageBoxHook);
     messageBoxHook = nullptr;
 }

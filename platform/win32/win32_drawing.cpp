@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/win32/ink.h"
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_region.h"
@@ -22,7 +23,8 @@ void Win32Platform::drawLines(HDC dc, const std::vector<TextLine>& lines) {
         SelectObject(dc, songFont_.get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ink);
-        DrawTextA(dc, line.text.c_str(), -1, &box, kFormat);
+        const std::wstring text = toWide(line.text);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kFormat);
         RestoreDC(dc, saved);
     }
 }

@@ -44,9 +44,9 @@ void Win32Platform::setAsideEsc(bool aside) {
 
 void Win32Platform::hookWindowProcedure(WindowHandle window, HotkeyHook& hook) {
     hotkeyHook_ = &hook;
-    previousMainProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+    previousMainProcedure_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         reinterpret_cast<HWND>(window), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Platform::hookProcedure)));
-    traced(previousMainProcedure_ != nullptr, "SetWindowLongPtrA", "hot-key hook");
+    traced(previousMainProcedure_ != nullptr, "SetWindowLongPtrW", "hot-key hook");
 }
 
 void Win32Platform::sendFeedback(ControlId target, int first, int second) {
@@ -62,7 +62,7 @@ LRESULT CALLBACK Win32Platform::hookProcedure(HWND window, UINT message, WPARAM 
         SetTimer(self.main_, kHeldHotkeyTimer, kHeldHotkeyMilliseconds, nullptr);
     }
     if (message == WM_TIMER && wParam == kHeldHotkeyTimer) self.watchHeldHotkey();
-    return CallWindowProcA(self.previousMainProcedure_, window, message, wParam, lParam);
+    return CallWindowProcW(self.previousMainProcedure_, window, message, wParam, lParam);
 }
 
 void Win32Platform::watchHeldHotkey() {
@@ -78,7 +78,7 @@ LRESULT CALLBACK Win32Platform::labelProcedure(HWND window, UINT message, WPARAM
         self.events_->feedback(id, static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
     }
-    return CallWindowProcA(self.labelClassProcedure_, window, message, wParam, lParam);
+    return CallWindowProcW(self.labelClassProcedure_, window, message, wParam, lParam);
 }
 
 }  // namespace win32

@@ -31,13 +31,13 @@ int heldModifiers() {
 
 void Win32Platform::messageLoop() {
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) dispatch(message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) dispatch(message);
 }
 
 void Win32Platform::dispatch(MSG& message) {
     if (preTranslate(message)) return;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 bool Win32Platform::preTranslate(const MSG& message) {
@@ -77,7 +77,7 @@ void Win32Platform::delayWithEvents(int milliseconds) {
     bool quitPending = false;
     for (;;) {
         MSG message;
-        while (!quitPending && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (!quitPending && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(message.wParam));  // stays for the message loop
                 quitPending = true;

@@ -6,6 +6,7 @@
 #include "platform/ansi_text.h"
 #include "platform/loudness_cache.h"
 #include "platform/win32/com.h"
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
@@ -22,12 +23,13 @@ Win32Platform* Win32Platform::single = nullptr;
 
 Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
     single = this;
-    char path[kModulePathSize] = {};
-    traced(GetModuleFileNameA(nullptr, path, kModulePathSize) != 0, "GetModuleFileNameA");
+    wchar_t module[kModulePathSize] = {};
+    traced(GetModuleFileNameW(nullptr, module, kModulePathSize) != 0, "GetModuleFileNameW");
+    const std::string path = fromWideKeepingAll(module);
     runDirectory_ = ansi::beforeLastBackslash(path);
     executableName_ = ansi::afterLastBackslash(path);
     // With the backslash, so that a drive's root folder is meant, not its current folder.
-    traced(SetCurrentDirectoryA((runDirectory_ + "\\").c_str()) != FALSE, "SetCurrentDirectoryA", runDirectory_);
+    traced(SetCurrentDirectoryW(toWide(runDirectory_ + "\\").c_str()) != FALSE, "SetCurrentDirectoryW", runDirectory_);
     loudness_.keepIn(runDirectory_ + "\\" + LoudnessCache::kFileName);
 }
 
@@ -37,25 +39,25 @@ void Win32Platform::runExitRoutines() {
 }
 
 std::string Win32Platform::commandInterpreter() {
-    char folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    traced(length > 0 && length < MAX_PATH, "GetSystemDirectoryA");
-    return std::string(folder) + "\\cmd.exe";
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    traced(length > 0 && length < MAX_PATH, "GetSystemDirectoryW");
+    return fromWideKeepingAll(folder) + "\\cmd.exe";
 }
 
 bool Win32Platform::runHidden(const std::string& commandLine, const std::string& workingDirectory) {
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION started = {};
-    std::string line = commandLine;  // CreateProcessA may write into it
+    std::wstring line = toWide(commandLine);  // CreateProcessW may write into it
+    const std::wstring directory = toWide(workingDirectory);
     // No console window at all: where Windows Terminal is the default console
     // (Windows 11), SW_HIDE is not honoured and one would open over the game.
-    if (!traced(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                               workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
-                               &started) != FALSE,
-                "CreateProcessA", commandLine))
+    if (!traced(CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                               directory.empty() ? nullptr : directory.c_str(), &startup, &started) != FALSE,
+                "CreateProcessW", commandLine))
         return false;
     const ScopedHandle process(started.hProcess), thread(started.hThread);
     WaitForInputIdle(process.get(), kInputIdleWait);
@@ -65,19 +67,20 @@ bool Win32Platform::runHidden(const std::string& commandLine, const std::string&
 Platform::ElevatedStart Win32Platform::startElevated(const std::string& program, const std::string& parameters,
                                                     const std::string& workingDirectory) {
     const ScopedCom com;  // the shell may hand the start to its extensions
-    SHELLEXECUTEINFOA start = {};
+    const std::wstring file = toWide(program), arguments = toWide(parameters), directory = toWide(workingDirectory);
+    SHELLEXECUTEINFOW start = {};
     start.cbSize = sizeof start;
     start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
     start.hwnd = main_;  // the system's prompt comes up over our window
-    start.lpVerb = "runas";
-    start.lpFile = program.c_str();
-    start.lpParameters = parameters.c_str();
-    start.lpDirectory = workingDirectory.c_str();
+    start.lpVerb = L"runas";
+    start.lpFile = file.c_str();
+    start.lpParameters = arguments.c_str();
+    start.lpDirectory = directory.c_str();
     start.nShow = SW_HIDE;
-    if (!ShellExecuteExA(&start)) {
+    if (!ShellExecuteExW(&start)) {
         const DWORD error = GetLastError();
         if (error == ERROR_CANCELLED) return ElevatedStart::Declined;  // the user said no
-        traceFailure("ShellExecuteExA", error, program);
+        traceFailure("ShellExecuteExW", error, program);
         return ElevatedStart::Failed;
     }
     const ScopedHandle process(start.hProcess);

@@ -6,6 +6,7 @@
 #include "platform/coordinates.h"
 #include "platform/win32/control_ids.h"
 #include "platform/win32/system_library.h"
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
@@ -24,29 +25,36 @@ constexpr UINT kOnTopMilliseconds = 500;
 
 HICON loadIcon(HINSTANCE instance, const std::string& resource, int sizeMetric) {
     const int size = GetSystemMetrics(sizeMetric);
-    HICON icon = static_cast<HICON>(LoadImageA(instance, resource.c_str(), IMAGE_ICON, size, size, 0));
-    traced(icon != nullptr, "LoadImageA", resource);
+    HICON icon = static_cast<HICON>(LoadImageW(instance, toWide(resource).c_str(), IMAGE_ICON, size, size, 0));
+    traced(icon != nullptr, "LoadImageW", resource);
     return icon;
 }
 
 // 12-pixel characters (at 96 DPI), so that 快捷键10 fits its 48-pixel label.
 HFONT controlFont(int height) {
-    LOGFONTA face = {};
+    LOGFONTW face = {};
     face.lfHeight = -height;
     face.lfWeight = FW_NORMAL;
     face.lfCharSet = GB2312_CHARSET;
-    lstrcpyA(face.lfFaceName, "SimSun");
-    return CreateFontIndirectA(&face);
+    lstrcpyW(face.lfFaceName, L"SimSun");
+    return CreateFontIndirectW(&face);
 }
 
 // The default GUI font without smoothing: blended edges over the overlay
 // colour would stay behind as a pink fringe around the song names. The
-// system makes it for the screen's DPI already.
-HFONT songFont() {
-    LOGFONTA gui = {};
-    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+// system makes it for the screen's DPI already. A system set to another
+// language makes it for its own script: the names are then drawn in the font
+// a Chinese system gives, 12-pixel SimSun (at 96 DPI), `chineseHeight`.
+HFONT songFont(int chineseHeight) {
+    LOGFONTW gui = {};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+    if (gui.lfCharSet != GB2312_CHARSET) {
+        gui.lfHeight = -chineseHeight;
+        gui.lfCharSet = GB2312_CHARSET;
+        lstrcpyW(gui.lfFaceName, L"SimSun");
+    }
     gui.lfQuality = NONANTIALIASED_QUALITY;
-    return CreateFontIndirectA(&gui);
+    return CreateFontIndirectW(&gui);
 }
 
 // Where a window of this size stands centred on the screen.
@@ -88,24 +96,25 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     form_ = &form;
     events_ = &events;
     font_.reset(controlFont(scaled(12)));
-    songFont_.reset(songFont());
+    songFont_.reset(songFont(scaled(12)));
 
-    WNDCLASSEXA windowClass = {};
+    const std::wstring className = toWide(kMainWindowClass);
+    WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &Win32Platform::mainProcedure;
     windowClass.hInstance = instance_;
     windowClass.hIcon = loadIcon(instance_, form.iconResource, SM_CXICON);
     windowClass.hIconSm = loadIcon(instance_, form.iconResource, SM_CXSMICON);
-    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = kMainWindowClass;
-    traced(RegisterClassExA(&windowClass) != 0, "RegisterClassExA");
+    windowClass.lpszClassName = className.c_str();
+    traced(RegisterClassExW(&windowClass) != 0, "RegisterClassExW");
 
     const POINT corner = centredOnScreen(scaled(form.width), scaled(form.height));
-    main_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_APPWINDOW, kMainWindowClass, form.title.c_str(),
+    main_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_APPWINDOW, className.c_str(), toWide(form.title).c_str(),
                             WS_OVERLAPPED | kFrame | WS_MINIMIZEBOX, corner.x, corner.y, scaled(form.width),
                             scaled(form.height), nullptr, nullptr, instance_, nullptr);
-    if (!traced(main_ != nullptr, "CreateWindowExA", "main window")) return;
+    if (!traced(main_ != nullptr, "CreateWindowExW", "main window")) return;
     // Which window of another program has the focus, to give it back after 游戏.
     foregroundHook_.reset(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
                                           &Win32Platform::foregroundChanged, 0, 0,
@@ -212,7 +221,7 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_DESTROY: PostQuitMessage(0); return 0;
         default: break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Win32Platform::setWindowBackground(std::uint32_t colour) {
@@ -340,7 +349,7 @@ void Win32Platform::bringBackOnTop() {
 }
 
 void Win32Platform::setWindowTitle(const std::string& title) {
-    traced(SetWindowTextA(main_, title.c_str()) != FALSE, "SetWindowTextA", "title");
+    traced(SetWindowTextW(main_, toWide(title).c_str()) != FALSE, "SetWindowTextW", "title");
 }
 
 // The corner of the monitor the user was using: that of the window of

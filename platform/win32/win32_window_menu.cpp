@@ -1,5 +1,6 @@
 // The window's menu (the title bar's icon, Alt+Space): the system's own
 // items, then a separator and the program's, made afresh each time it opens.
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
@@ -14,16 +15,18 @@ constexpr UINT kSystemCommands = 0xF000;
 
 void append(HMENU menu, const MenuItem& item) {
     if (item.text.empty()) {
-        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     } else if (!item.items.empty() || item.command == 0) {
         HMENU submenu = CreatePopupMenu();
         for (const MenuItem& inner : item.items) append(submenu, inner);
-        traced(AppendMenuA(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), item.text.c_str()) != FALSE,
-               "AppendMenuA", item.text);
+        traced(AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), toWide(item.text).c_str()) !=
+                   FALSE,
+               "AppendMenuW", item.text);
     } else {
         const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED);
-        traced(AppendMenuA(menu, flags, static_cast<UINT_PTR>(item.command) << kCommandShift, item.text.c_str()) != FALSE,
-               "AppendMenuA", item.text);
+        traced(AppendMenuW(menu, flags, static_cast<UINT_PTR>(item.command) << kCommandShift,
+                           toWide(item.text).c_str()) != FALSE,
+               "AppendMenuW", item.text);
     }
 }
 
@@ -36,7 +39,7 @@ void Win32Platform::buildWindowMenu(HMENU menu) {
     while (GetMenuItemCount(menu) > systemMenuItems_) DeleteMenu(menu, static_cast<UINT>(systemMenuItems_), MF_BYPOSITION);
     const std::vector<MenuItem> items = events_->windowMenu();
     if (items.empty()) return;
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     for (const MenuItem& item : items) append(menu, item);
 }
 

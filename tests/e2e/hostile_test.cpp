@@ -1,8 +1,8 @@
 // Faults a hostile user meets on the real program: files that hold up the
 // player, a player that never idles, restarts that cannot go ahead or meet a
 // %, names that save into other packs, pz.ini in UTF-8, a backup in the way,
-// keys another program holds, a held key, a name outside code page 936, and
-// Esc kept for the game.
+// keys another program holds, a held key, and Esc kept for the game. (A song
+// named outside code page 936: code_page_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -189,20 +189,6 @@ TEST(Hostile, KeysAnotherProgramHoldsAreShownAndAHeldKeyPlaysOnce) {
     SendInput(1, &up, sizeof up);
     Sleep(4000);
     EXPECT_NEAR(capture.heard(1000), 3000, 150) << e2e::describe(capture.runs());
-}
-
-TEST(Hostile, ASongWhoseNameIsOutsideCodePage936IsRefusedWithAMessage) {
-    const std::string folder = e2e::testFolder();
-    const std::string source = e2e::songsFolder() + "row1.mp3";
-    const std::wstring korean = std::wstring(folder.begin(), folder.end()) + L"\xD55C\xAD6D\xC5B4.mp3";  // 한국어.mp3
-    ASSERT_TRUE(CopyFileW(std::wstring(source.begin(), source.end()).c_str(), korean.c_str(), FALSE));
-    e2e::Player player(folder);
-    player.chooseFile(button(1), korean);
-    EXPECT_EQ(e2e::messageBoxText(player.processId()),
-              cp936("无法使用这个文件：文件名或文件夹名里有 GBK 编码之外的字符（例如韩文或表情符号）。"
-                    "请改用中文或英文名称后再选择。"));
-    e2e::closeMessageBox(player.processId());
-    EXPECT_EQ(player.text(editBox(26)), "");
 }
 
 TEST(Hostile, WithEscKeptForTheGameEscReachesItUntilTheOverlayIsUp) {

@@ -2,7 +2,7 @@
 // to the same table of cases as our own profile text.
 #include <gtest/gtest.h>
 
-#include "platform/sim/profile_text.h"
+#include "platform/profile_text.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/test_folder.h"
 #include "tests/shared/profile_cases.h"
@@ -46,13 +46,13 @@ class OurProfile : public profile_cases::ProfileApi {
 public:
     explicit OurProfile(std::string path) : path_(std::move(path)) {}
     std::string read(const std::string& section, const std::string& key) override {
-        return platform::sim::profileValue(e2e::readFile(path_), section, key);
+        return platform::profileValue(e2e::readFile(path_), section, key);
     }
     bool write(const std::string& section, const std::string& key, const std::string& value) override {
-        e2e::writeFile(path_, platform::sim::withProfileValue(e2e::readFile(path_), section, key, value));
+        e2e::writeFile(path_, platform::withProfileValue(e2e::readFile(path_), section, key, value));
         return true;
     }
-    std::vector<std::string> sections() override { return platform::sim::profileSections(e2e::readFile(path_)); }
+    std::vector<std::string> sections() override { return platform::profileSections(e2e::readFile(path_)); }
     std::string fileBytes() override { return e2e::readFile(path_); }
 
 private:

@@ -1,8 +1,11 @@
-# Sourced: a private Wine in a Chinese (code page 936) locale. Needs BUILD_DIR.
+# Sourced: a private Wine in a Chinese (code page 936) locale, or the one
+# JUKEBOX_WINE_LANG names (zh_TW.UTF-8: code page 950, en_US.UTF-8: 1252);
+# Wine takes the system's code page from it as each process starts, so one
+# prefix serves them all. Needs BUILD_DIR.
 # wine_env_start adds its own Xvfb display with a 1024x768 virtual desktop;
 # wine_env_capture_sound starts a sound system whose sinks are recorded to files.
 export WINEPREFIX="$BUILD_DIR/wine/prefix"
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export LANG=${JUKEBOX_WINE_LANG:-zh_CN.UTF-8} LC_ALL=${JUKEBOX_WINE_LANG:-zh_CN.UTF-8}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win32

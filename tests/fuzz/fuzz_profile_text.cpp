@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sim/profile_text.h"
+#include "platform/profile_text.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parts[3] = input.substr(at);
     const std::string &section = parts[0], &key = parts[1], &value = parts[2], &file = parts[3];
 
-    platform::sim::profileSections(file);
-    platform::sim::profileValue(file, section, key);
-    const std::string written = platform::sim::withProfileValue(file, section, key, value);
+    platform::profileSections(file);
+    platform::profileValue(file, section, key);
+    const std::string written = platform::withProfileValue(file, section, key, value);
     if (plain(section, "[]") && plain(key, "=") && (value.empty() || plain(value, ""))) {
-        if (platform::sim::profileValue(written, section, key) != value) std::abort();
+        if (platform::profileValue(written, section, key) != value) std::abort();
     }
     return 0;
 }

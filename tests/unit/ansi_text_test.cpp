@@ -48,3 +48,20 @@ TEST(AnsiText, StartsWithIgnoringCaseFoldsSingleByteLettersOnly) {
 }
 
 }  // namespace
+
+// A character 936 cannot hold travels as four bytes 936 never uses.
+TEST(AnsiText, AForeignCharacterComesBackWholeAndIsNeverTakenForText) {
+    for (const unsigned unit : {0x0000u, 0x00FFu, 0xC544u /* 아 */, 0xD83Cu, 0xFFFFu}) {
+        const std::string four = ansi::foreignCharacter(unit);
+        ASSERT_EQ(four.size(), 4u);
+        const std::string text = "D:\\\xb8\xe8" + four + "\\a.mp3";  // 歌, then the character
+        EXPECT_EQ(ansi::foreignCharacterAt(text, 5), static_cast<long>(unit)) << unit;
+        EXPECT_TRUE(ansi::holdsForeign(text)) << unit;
+        EXPECT_EQ(ansi::afterLastBackslash(text), "a.mp3") << unit;
+        EXPECT_EQ(ansi::find(four, "?"), std::string::npos) << unit;
+    }
+    // 936 text, and 936 text that only looks like it: a digit after a single byte.
+    for (const std::string& text : {std::string("\xbf\xec\xbd\xdd\xbc\xfc" "10"), std::string("a1b2"),
+                                   std::string("\xb8\xe8" "1\xb8\xe8" "2"), std::string("\x81\x30\x81")})
+        EXPECT_FALSE(ansi::holdsForeign(text)) << text;
+}

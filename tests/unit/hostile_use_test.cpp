@@ -8,6 +8,7 @@
 
 #include "model/texts.h"
 #include "options/settings_store.h"
+#include "platform/ansi_text.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -103,12 +104,15 @@ TEST_F(HostileUse, AKeyHeldDownPlaysItsSongOnce) {
     EXPECT_EQ(sim.playCalls(), 4);
 }
 
-TEST_F(HostileUse, AFileNameOutsideCodePage936IsRefusedWithAMessage) {
+TEST_F(HostileUse, AFileNameOutsideCodePage936WithoutAShortNameIsRefusedWithAMessage) {
     load();
-    // 한국어.mp3 as the ANSI dialog hands it over: ???.mp3.
+    // 한국어.mp3 on a volume where 8.3 names are switched off: the system
+    // gives the long name back as its short one.
+    const std::string korean = ansi::foreignCharacter(0xD55C) + ansi::foreignCharacter(0xAD6D) +
+                               ansi::foreignCharacter(0xC5B4) + ".mp3";
     std::filesystem::create_directories(sim.hostPath("D:\\"));
-    std::ofstream(sim.hostPath("D:\\???.mp3")) << "ID3";
-    sim.answerDialog("D:\\???.mp3");
+    std::ofstream(sim.hostPath("D:\\" + korean)) << "ID3";
+    sim.answerDialog("D:\\" + korean);
     sim.click(platform::button(1));
     EXPECT_EQ(slots.row(1).songPath, "");
     EXPECT_EQ(sim.text(platform::editBox(26)), "");

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/sim/profile_text.h"
+#include "platform/profile_text.h"
 #include "platform/sim/sim_platform.h"
 #include "tests/shared/profile_cases.h"
 

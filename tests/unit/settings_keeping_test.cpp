@@ -9,6 +9,7 @@
 #include "model/texts.h"
 #include "packs/settings_encoding.h"
 #include "packs/settings_file.h"
+#include "platform/ansi_text.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -149,6 +150,49 @@ TEST_F(Keeping, AReadOnlyBackupIsMadeWritableAndABackupThatCannotBeMadeIsTold) {
     ASSERT_EQ(sim.messageBoxes().size(), 1u);
     EXPECT_EQ(sim.messageBoxes()[0].text, texts::kNoBackup);
     EXPECT_EQ(packs::listSections(sim).back(), "D");
+}
+
+}  // namespace
+
+namespace {
+
+// 아이유 as the conversion from UTF-8 carries it, and in UTF-8.
+const std::string kIuCarried = ansi::foreignCharacter(0xC544) + ansi::foreignCharacter(0xC774) +
+                               ansi::foreignCharacter(0xC720);
+const std::string kIuUtf8 = "\xec\x95\x84\xec\x9d\xb4\xec\x9c\xa0";
+
+TEST_F(Keeping, AUtf8PathOutside936BecomesItsShortPathAndOneWithoutIsNamed) {
+    // 甲包: row 1 in a folder with a short name, row 2 on a volume without.
+    const std::string utf8 = "[\xe7\x94\xb2\xe5\x8c\x85]\r\n\xe8\xb7\xaf\xe5\xbe\x84" "1=D:\\" + kIuUtf8 +
+                             "\\a.mp3\r\n\xe8\xb7\xaf\xe5\xbe\x84" "2=E:\\" + kIuUtf8 + ".mp3\r\n";
+    for (const char* song : {"D:\\IU\\a.mp3", "E:\\x.mp3"}) {
+        std::filesystem::create_directories(std::filesystem::path(sim.hostPath(song)).parent_path());
+        sim.writeFile(song, "ID3");
+    }
+    std::filesystem::create_directories(sim.hostPath("D:\\" + kIuCarried));
+    sim.writeFile("D:\\" + kIuCarried + "\\a.mp3", "ID3");
+    sim.writeFile("E:\\" + kIuCarried + ".mp3", "ID3");
+    sim.setShortName("D:\\" + kIuCarried + "\\a.mp3", "D:\\IU\\a.mp3");
+    sim.setShortName("D:\\IU\\a.mp3", "D:\\IU\\a.mp3");
+    place("pz.ini", utf8);
+    load();
+    EXPECT_EQ(slots.row(1).songPath, "D:\\IU\\a.mp3");
+    EXPECT_EQ(slots.row(2).songPath, "E:\\???.mp3");  // as before: no short name to keep
+    EXPECT_EQ(bytes("pz.ini.utf8"), utf8);
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, std::string(texts::kUtf8Converted) + "pz.ini.utf8\r\n" +
+                                              texts::kRowsNotKept + "\r\n[\xbc\xd7\xb0\xfc] \xc2\xb7\xbe\xb6" "2=E:\\???.mp3");
+    EXPECT_FALSE(ansi::holdsForeign(bytes("pz.ini")));
+}
+
+TEST_F(Keeping, APackNameOutside936IsRefusedNotStoredAsQuestionMarks) {
+    place("pz.ini", "[A]\r\nk=1\r\n");
+    load();
+    save(kIuCarried);  // typed in Korean
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kPackNameNotInCodePage);
+    EXPECT_EQ(bytes("pz.ini"), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(sim.listCount(model::kPackList), 1);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "model/texts.h"
+#include "platform/ansi_text.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -95,6 +97,33 @@ TEST_F(SongChoice, AMissingFileOrAnOverlongPathIsNotAChoice) {
     sim.click(platform::button(1));
     EXPECT_EQ(slots.row(1).songPath, "");
     EXPECT_EQ(sim.dialogFileName(platform::fileDialog(1)), "");
+}
+
+}  // namespace
+
+namespace {
+
+// 아이유 (IU) as it comes from the system's wide functions, and the short
+// (8.3) name the volume gives its folder.
+const std::string kKorean = ansi::foreignCharacter(0xC544) + ansi::foreignCharacter(0xC774) +
+                            ansi::foreignCharacter(0xC720);
+
+TEST_F(SongChoice, ANameOutside936IsKeptByItsShortPathAndShownByItsRealName) {
+    const std::string path = song("D:\\Music\\" + kKorean + "\\" + kKorean + ".mp3");
+    sim.setShortName(path, "D:\\Music\\4C4C~1\\4C4C~1.MP3");
+    song("D:\\Music\\4C4C~1\\4C4C~1.MP3");  // the same file, by its short name
+    sim.answerDialog(path);
+    sim.click(platform::button(1));
+    EXPECT_EQ(slots.row(1).songPath, "D:\\Music\\4C4C~1\\4C4C~1.MP3");  // plain ASCII in pz.ini
+    EXPECT_EQ(sim.text(platform::editBox(26)), kKorean + ".mp3");
+    EXPECT_TRUE(sim.messageBoxes().empty());
+    // Saved and read again: the short path in pz.ini, the real name in the box.
+    sim.setText(model::kPackNameBox, "P");
+    sim.click(model::kSaveButton);
+    sim.setText(platform::editBox(26), "");
+    sim.click(model::kLoadButton);
+    EXPECT_EQ(slots.row(1).songPath, "D:\\Music\\4C4C~1\\4C4C~1.MP3");
+    EXPECT_EQ(sim.text(platform::editBox(26)), kKorean + ".mp3");
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "platform/sim/profile_text.h"
+#include "platform/profile_text.h"
 
 #include <optional>
 
 #include "platform/ansi_text.h"
 
 namespace platform {
-namespace sim {
 namespace {
 
 struct Line {
@@ -112,5 +111,23 @@ std::vector<std::string> profileSections(const std::string& text) {
     return names;
 }
 
-}  // namespace sim
+std::string profileString(const std::string& text, const std::string& section, const std::string& key,
+                          std::size_t bufferSize) {
+    if (bufferSize == 0) return {};
+    std::string value = profileValue(text, section, key);
+    if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
+    return value;
+}
+
+std::vector<std::string> profileSectionNames(const std::string& text, std::size_t bufferSize) {
+    std::vector<std::string> names;
+    std::size_t used = 0;
+    for (std::string& name : profileSections(text)) {
+        if (used + name.size() + 2 > bufferSize) break;  // each name and its zero, then the closing zero
+        used += name.size() + 1;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
 }  // namespace platform
