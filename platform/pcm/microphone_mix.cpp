@@ -20,6 +20,7 @@ std::int16_t saturated(int value) { return static_cast<std::int16_t>(std::clamp(
 }  // namespace
 
 void MicrophoneMix::captured(const std::int16_t* samples, std::size_t frames) {
+    if (away_) return;  // no one would hear it now, and everyone later
     const std::size_t queued = microphoneQueued();
     stretched_.clear();
     // Late from the first period that stands that far above the set point until back at it.
@@ -48,6 +49,7 @@ void MicrophoneMix::song(const std::int16_t* samples, std::size_t frames) {
 }
 
 void MicrophoneMix::mix(std::size_t frames, std::vector<std::int16_t>& out) {
+    away_ = false;
     const bool songPlays = !song_.empty();
     const Gain micGain = !songPlays || whileSong_ == MicWhileSong::Normal ? kUnity
                          : whileSong_ == MicWhileSong::Lower             ? kLowered
@@ -65,6 +67,12 @@ void MicrophoneMix::mix(std::size_t frames, std::vector<std::int16_t>& out) {
     const std::size_t take = std::min(frames * 2, song_.size());
     for (std::size_t i = 0; i < take; ++i) at[i] = saturated(at[i] + song_[i]);
     song_.erase(song_.begin(), song_.begin() + static_cast<std::ptrdiff_t>(take));
+}
+
+void MicrophoneMix::outputAway() {
+    cutSong();
+    restartMicrophone();
+    away_ = true;
 }
 
 void MicrophoneMix::restartMicrophone() {

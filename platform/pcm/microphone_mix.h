@@ -47,6 +47,11 @@ public:
     std::size_t microphoneQueued() const { return microphone_.size() / 2; }
     // The microphone went or came back: its queue starts again from nothing.
     void restartMicrophone();
+    // The voice output is away (pulled out, failing, not found yet): the
+    // song's copy and what the microphone captures until the next mix() are
+    // dropped, not queued, so the microphone's delay after the return is the
+    // usual one, whatever the churn.
+    void outputAway();
 
 private:
     DriftFollower follower_;
@@ -55,6 +60,7 @@ private:
     MicWhileSong whileSong_ = MicWhileSong::Normal;
     bool filling_ = true;  // the queue fills to its set point before it is drawn from
     bool late_ = false;    // from a stall, until the queue is back at its set point
+    bool away_ = false;    // the voice output, since outputAway() and until the next mix()
 };
 
 }  // namespace pcm

@@ -135,7 +135,7 @@ private:
     void feedOutput() {
         ahead_ = 0;
         if (!output_.isOpen() || output_.lost()) {
-            mix_.cutSong();  // nowhere to go: the song's copy is not kept for later
+            mix_.outputAway();  // nowhere to go: nothing is kept for later
             return;
         }
         ahead_ = output_.queued();

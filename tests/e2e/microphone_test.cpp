@@ -94,6 +94,36 @@ TEST(Microphone, PulledOutTheSongsGoOnAndPluggedInItIsTakenUpAgain) {
     EXPECT_TRUE(cable.waitUntilHeard(kVoice, 1000, 6000)) << e2e::describe(cable.runs());
 }
 
+// The voice output pulled out and plugged in again and again while the
+// microphone hears a steady tone (fan noise, the game): what the microphone
+// said meanwhile is dropped, not queued, so after the last return the tone
+// stops in the cable as soon as in the microphone, and the next one comes
+// with the usual delay.
+TEST(Microphone, TheVoiceOutputsChurnLeavesNoBacklog) {
+    constexpr int kNext = 700;
+    auto player = startPlayer(0);
+    Sleep(500);
+    e2e::feedMicrophone(kVoice, 30);
+    {
+        e2e::SoundCapture cable("JUKEBOX_CABLE_FILE");
+        ASSERT_TRUE(cable.waitUntilHeard(kVoice, 500, 5000)) << e2e::describe(cable.runs());
+    }
+    for (int cycle = 0; cycle < 12; ++cycle) {
+        e2e::changeSoundSystem(e2e::SoundChange::Unplug, "cable");
+        Sleep(400);
+        e2e::changeSoundSystem(e2e::SoundChange::Plug, "cable");
+        Sleep(400);
+    }
+    Sleep(2500);  // looked for once a second
+    e2e::SoundCapture microphone("JUKEBOX_MIC_FILE"), cable("JUKEBOX_CABLE_FILE");
+    e2e::feedMicrophone(kNext, 3);  // in place of the steady tone
+    ASSERT_TRUE(cable.waitUntilHeard(kNext, 1000, 8000)) << e2e::describe(cable.runs());
+    const int delay = cable.onset(kNext) - microphone.onset(kNext);
+    EXPECT_GE(delay, 0);
+    EXPECT_LE(delay, 200) << e2e::describe(cable.runs());
+    EXPECT_LE(cable.heard(kVoice), 200) << e2e::describe(cable.runs());
+}
+
 // 测试语音 with the voice output on the cable: the tone arrives on the
 // cable's other end, which the message names, and the user hears nothing.
 TEST(CheckVoice, FindsTheCablesOtherEndAndPlaysNothingOnTheUsersDevice) {
