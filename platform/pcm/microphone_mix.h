@@ -10,13 +10,16 @@
 // at that rate: while the queue stands that far above its set point, the
 // microphone's pauses (quieter than −40 dBFS) are played up to four times
 // faster, the speech never. While a song plays the microphone is mixed in
-// as chosen: as it is, 12 dB lower, or not at all.
+// as chosen: as it is, 12 dB lower, or not at all. A microphone found to
+// hear the voice output (pcm::LoopWatch) is muted for good: it would send
+// everything round again and again.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/pcm/drift_follower.h"
 #include "platform/pcm/gain.h"
+#include "platform/pcm/loop_watch.h"
 
 namespace pcm {
 
@@ -52,10 +55,13 @@ public:
     // dropped, not queued, so the microphone's delay after the return is the
     // usual one, whatever the churn.
     void outputAway();
+    // Whether the microphone was found to hear the voice output, and muted.
+    bool microphoneLooped() const { return loop_.looped(); }
 
 private:
     DriftFollower follower_;
-    std::vector<std::int16_t> stretched_;
+    LoopWatch loop_;
+    std::vector<std::int16_t> stretched_, songSent_;
     std::vector<std::int16_t> microphone_, song_;  // short: taken from the front in whole periods
     MicWhileSong whileSong_ = MicWhileSong::Normal;
     bool filling_ = true;  // the queue fills to its set point before it is drawn from
