@@ -7,6 +7,7 @@
 #include "model/settings.h"
 #include "model/slot_table.h"
 #include "options/key_setting.h"
+#include "options/microphone_screen.h"
 #include "options/push_to_talk.h"
 #include "options/window_menu.h"
 #include "overlay/game_overlay.h"
@@ -35,6 +36,7 @@ public:
     void timerElapsed(int timer) override;
     void voiceChecked(const platform::VoiceCheck& result) override;
     void foregroundChanged(const platform::Foreground& foreground) override;
+    void microphoneLooped() override;
 
 private:
     void initMainWindow();
@@ -65,6 +67,7 @@ private:
     options::WindowMenu menu_;
     options::PushToTalk pushToTalk_;
     options::KeySettingCapture keySetting_;
+    options::MicrophoneScreen microphoneScreen_;
     hotkeys::PackHotkeys packKeys_;
     hotkeys::ForegroundNotices notices_;
     overlay::GameOverlay overlay_;
@@ -78,6 +81,7 @@ private:
     std::string keyTrouble_;  // the title bar's reason; empty when every key is held
     std::string foregroundNotice_;  // in the title bar before the keys' trouble; empty: none
     bool restartFailureTold_ = false;
+    bool microphoneLoopTold_ = false;
     bool settingsNotWrittenTold_ = false;
 };
 

@@ -47,7 +47,7 @@ public:
     // The player posts `started` (wParam: the play's number) to `window`
     // when a song's first samples go out, and `stopped` when nothing plays
     // any more after something did.
-    void notify(HWND window, UINT started, UINT stopped);
+    void notify(HWND window, UINT started, UINT stopped, UINT microphoneLooped);
 
     // Performance counter readings of the latest play: when it was asked
     // for, and when its first decoded samples went to the device (0 until then).
