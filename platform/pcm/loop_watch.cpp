@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kValuesPerSecond = kDeviceRate / LoopWatch::kStep;
 constexpr std::size_t kWindow = kValuesPerSecond / 10;        // what is compared: the microphone's last 100 ms
 constexpr std::size_t kLongestDelay = kValuesPerSecond / 2;   // from the voice output back to the microphone
-constexpr std::size_t kLookEvery = kValuesPerSecond / 10;
+constexpr std::size_t kLookEvery = kValuesPerSecond / 5;
 constexpr double kFloor = 100;       // an RMS below this (−50 dBFS) is a pause: nothing to compare
 constexpr double kAlike = 0.7;       // correlation: the same waveform, whatever else sounds with it
 // The copy's gain: a loop fainter than this dies out within a few rounds,
@@ -81,8 +81,12 @@ void LoopWatch::look() {
         }
         if (sentEnergy < floor) continue;
         const float* at = span_.data() + delay;
-        float shared = 0;
-        for (std::size_t i = 0; i < kWindow; ++i) shared += window_[i] * at[i];
+        float sums[4] = {0, 0, 0, 0};  // four at a time, for the processor's sake
+        std::size_t i = 0;
+        for (; i + 4 <= kWindow; i += 4)
+            for (std::size_t k = 0; k < 4; ++k) sums[k] += window_[i + k] * at[i + k];
+        for (; i < kWindow; ++i) sums[0] += window_[i] * at[i];
+        const double shared = double(sums[0]) + sums[1] + sums[2] + sums[3];
         if (shared / std::sqrt(heardEnergy * sentEnergy) >= kAlike && shared / sentEnergy >= kNearlyAsLoud) {
             looped_ = true;
             return;

@@ -54,6 +54,7 @@ TEST(Microphone, ArrivesInTheCableSoonNeverOnTheUsersDeviceAndMixesWithTheSong) 
     EXPECT_GT(cable.level(kSong, songAt + 300, songAt + 2500), 8000) << e2e::describe(cable.runs());
     EXPECT_EQ(speakers.heard(kVoice), 0) << e2e::describe(speakers.runs());  // no echo path
     EXPECT_GT(speakers.heard(kSong), 2500);
+    EXPECT_EQ(e2e::messageBoxText(player->processId(), 100), "") << "a real microphone taken for a loop";
 }
 
 TEST(Microphone, WhileASongPlaysItIsLoweredOrMutedAsChosen) {
