@@ -20,6 +20,10 @@ std::int16_t saturated(int value) { return static_cast<std::int16_t>(std::clamp(
 }  // namespace
 
 void MicrophoneMix::captured(const std::int16_t* samples, std::size_t frames) {
+    // A voice output that has taken nothing for a second is away, said or not
+    // (no stall lasts that long).
+    undrawn_ += frames;
+    if (undrawn_ > kUndrawnLimit) outputAway();
     if (away_) return;  // no one would hear it now, and everyone later
     loop_.heard(samples, frames);
     if (loop_.looped()) {
@@ -55,6 +59,7 @@ void MicrophoneMix::song(const std::int16_t* samples, std::size_t frames) {
 
 void MicrophoneMix::mix(std::size_t frames, std::vector<std::int16_t>& out) {
     away_ = false;
+    undrawn_ = 0;
     const bool songPlays = !song_.empty();
     const Gain micGain = !songPlays || whileSong_ == MicWhileSong::Normal ? kUnity
                          : whileSong_ == MicWhileSong::Lower             ? kLowered

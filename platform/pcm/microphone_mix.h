@@ -35,6 +35,9 @@ public:
     // Above the set point by more than this, the sound is late from a stall
     // (the periods' unevenness stays within one).
     static constexpr std::size_t kLate = 44100 * 15 / 1000;
+    // The microphone's sound captured with nothing drawn in between that
+    // tells the voice output has stopped taking sound.
+    static constexpr std::size_t kUndrawnLimit = 44100;
 
     void setWhileSong(MicWhileSong whileSong) { whileSong_ = whileSong; }
     // What the microphone captured, interleaved stereo frames.
@@ -50,7 +53,8 @@ public:
     std::size_t microphoneQueued() const { return microphone_.size() / 2; }
     // The microphone went or came back: its queue starts again from nothing.
     void restartMicrophone();
-    // The voice output is away (pulled out, failing, not found yet): the
+    // The voice output is away (pulled out, failing, not found yet; or it
+    // has taken nothing for kUndrawnLimit, said or not): the
     // song's copy and what the microphone captures until the next mix() are
     // dropped, not queued, so the microphone's delay after the return is the
     // usual one, whatever the churn.
@@ -67,6 +71,7 @@ private:
     bool filling_ = true;  // the queue fills to its set point before it is drawn from
     bool late_ = false;    // from a stall, until the queue is back at its set point
     bool away_ = false;    // the voice output, since outputAway() and until the next mix()
+    std::size_t undrawn_ = 0;  // frames captured since the last mix()
 };
 
 }  // namespace pcm

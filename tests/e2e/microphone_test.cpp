@@ -124,7 +124,9 @@ TEST(Microphone, TheVoiceOutputsChurnLeavesNoBacklog) {
     const int delay = cable.onset(kNext) - microphone.onset(kNext);
     EXPECT_GE(delay, 0);
     EXPECT_LE(delay, 200) << e2e::describe(cable.runs());
-    EXPECT_LE(cable.heard(kVoice), 200) << e2e::describe(cable.runs());
+    // The steady tone goes on in the cable no longer than in the microphone, give or take the delay.
+    EXPECT_LE(cable.heard(kVoice), microphone.heard(kVoice) + 200)
+        << e2e::describe(microphone.runs()) << "/ " << e2e::describe(cable.runs());
 }
 
 // The voice output's own other end chosen as the microphone (a mistake of

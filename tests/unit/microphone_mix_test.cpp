@@ -169,3 +169,33 @@ TEST(MicrophoneMix, WhatTheMicrophoneCapturesWhileTheVoiceOutputIsAwayIsDropped)
     }
     EXPECT_LE(tail * 10, 34) << "ms late";
 }
+
+// A voice output that stops taking sound without being reported away (a
+// hung driver): after a second with nothing drawn it is taken as away, so
+// the queue stays short however long it lasts, and the delay after it is
+// the usual one.
+TEST(MicrophoneMix, AVoiceOutputThatTakesNothingForASecondIsAway) {
+    constexpr std::size_t kPeriod = pcm::MicrophoneMix::kPeriod;
+    pcm::MicrophoneMix mix;
+    const Samples tone(2 * kPeriod, 4000), silence(2 * kPeriod, 0);
+    Samples out;
+    for (int period = 0; period < 100; ++period) {
+        mix.captured(tone.data(), kPeriod);
+        out.clear();
+        mix.mix(kPeriod, out);
+    }
+    std::size_t highest = 0;
+    for (int period = 0; period < 3000; ++period) {  // thirty seconds
+        mix.captured(tone.data(), kPeriod);
+        highest = std::max(highest, mix.microphoneQueued());
+    }
+    EXPECT_LE(highest, pcm::MicrophoneMix::kUndrawnLimit + kPeriod);
+    int tail = 0;
+    for (int period = 0; period < 500; ++period) {
+        mix.captured(period < 1 ? tone.data() : silence.data(), kPeriod);
+        out.clear();
+        mix.mix(kPeriod, out);
+        if (std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s != 0; })) tail = period + 1;
+    }
+    EXPECT_LE(tail * 10, 34) << "ms late";
+}
