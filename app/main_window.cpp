@@ -117,7 +117,9 @@ void MainWindow::menuChosen(int command) {
         showTitle();
     }
     const options::WindowMenu::Choice choice = menu_.choose(command, settings_);
-    if (choice.kind == options::WindowMenu::Choice::NewSettings) applySettings(choice.settings);
+    if (choice.kind == options::WindowMenu::Choice::NewSettings &&
+        !microphoneScreen_.hold(platform_, settings_, choice.settings))
+        applySettings(choice.settings);
     if (choice.notice) platform_.messageBox(choice.notice, texts::kInfoCaption);
     if (choice.kind == options::WindowMenu::Choice::CaptureKey) {
         keySetting_.await(platform_, choice.key);
@@ -128,7 +130,7 @@ void MainWindow::menuChosen(int command) {
         if (settings_.voice.empty())
             platform_.messageBox(texts::kChooseVoiceFirst, texts::kCheckVoice);
         else
-            platform_.checkVoice(settings_.voice, settings_.microphone);
+            microphoneScreen_.checkVoice(platform_, settings_);
     }
 }
 
@@ -146,7 +148,22 @@ void MainWindow::soundStopped() {
 }
 
 void MainWindow::voiceChecked(const platform::VoiceCheck& result) {
-    platform_.messageBox(options::voiceCheckReport(result, settings_), texts::kCheckVoice);
+    const options::MicrophoneScreen::Outcome outcome = microphoneScreen_.checked(result);
+    if (outcome.kind == options::MicrophoneScreen::Outcome::Report) {
+        platform_.messageBox(options::voiceCheckReport(result, settings_), texts::kCheckVoice);
+    } else if (outcome.kind == options::MicrophoneScreen::Outcome::Refuse) {
+        platform_.messageBox(texts::kMicrophoneHearsVoice, texts::kInfoCaption);
+    } else {
+        model::Settings settings = settings_;
+        settings.microphone = outcome.microphone;
+        applySettings(settings);
+    }
+}
+
+void MainWindow::microphoneLooped() {
+    if (microphoneLoopTold_) return;
+    microphoneLoopTold_ = true;
+    platform_.messageBox(texts::kMicrophoneLooped, texts::kInfoCaption);
 }
 
 void MainWindow::loudnessNotKept() {

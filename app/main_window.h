@@ -7,6 +7,7 @@
 #include "model/settings.h"
 #include "model/slot_table.h"
 #include "options/key_setting.h"
+#include "options/microphone_screen.h"
 #include "options/push_to_talk.h"
 #include "options/window_menu.h"
 #include "overlay/game_overlay.h"
@@ -36,6 +37,7 @@ public:
     void voiceChecked(const platform::VoiceCheck& result) override;
     void loudnessNotKept() override;
     void foregroundChanged(const platform::Foreground& foreground) override;
+    void microphoneLooped() override;
 
 private:
     void initMainWindow();
@@ -66,6 +68,7 @@ private:
     options::WindowMenu menu_;
     options::PushToTalk pushToTalk_;
     options::KeySettingCapture keySetting_;
+    options::MicrophoneScreen microphoneScreen_;
     hotkeys::PackHotkeys packKeys_;
     hotkeys::ForegroundNotices notices_;
     overlay::GameOverlay overlay_;
@@ -79,6 +82,7 @@ private:
     std::string keyTrouble_;  // the title bar's reason; empty when every key is held
     std::string foregroundNotice_;  // in the title bar before the keys' trouble; empty: none
     bool restartFailureTold_ = false;
+    bool microphoneLoopTold_ = false;
     bool settingsNotWrittenTold_ = false;
     bool loudnessNotWrittenTold_ = false;
 };

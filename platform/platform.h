@@ -83,6 +83,9 @@ public:
     virtual void timerElapsed(int timer) = 0;
     // Another window has the focus, while the foreground is followed.
     virtual void foregroundChanged(const Foreground& foreground) = 0;
+    // The microphone was found to hear the voice output, a loop into the
+    // voice chat, and is muted until a microphone is chosen again.
+    virtual void microphoneLooped() {}
 };
 
 // Sees every hot-key message of the window whose procedure it hooks.

@@ -20,6 +20,16 @@ std::int16_t saturated(int value) { return static_cast<std::int16_t>(std::clamp(
 }  // namespace
 
 void MicrophoneMix::captured(const std::int16_t* samples, std::size_t frames) {
+    // A voice output that has taken nothing for a second is away, said or not
+    // (no stall lasts that long).
+    undrawn_ += frames;
+    if (undrawn_ > kUndrawnLimit) outputAway();
+    if (away_) return;  // no one would hear it now, and everyone later
+    loop_.heard(samples, frames);
+    if (loop_.looped()) {
+        microphone_.clear();
+        return;
+    }
     const std::size_t queued = microphoneQueued();
     stretched_.clear();
     // Late from the first period that stands that far above the set point until back at it.
@@ -48,6 +58,8 @@ void MicrophoneMix::song(const std::int16_t* samples, std::size_t frames) {
 }
 
 void MicrophoneMix::mix(std::size_t frames, std::vector<std::int16_t>& out) {
+    away_ = false;
+    undrawn_ = 0;
     const bool songPlays = !song_.empty();
     const Gain micGain = !songPlays || whileSong_ == MicWhileSong::Normal ? kUnity
                          : whileSong_ == MicWhileSong::Lower             ? kLowered
@@ -64,7 +76,16 @@ void MicrophoneMix::mix(std::size_t frames, std::vector<std::int16_t>& out) {
     }
     const std::size_t take = std::min(frames * 2, song_.size());
     for (std::size_t i = 0; i < take; ++i) at[i] = saturated(at[i] + song_[i]);
+    songSent_.assign(frames * 2, 0);
+    std::copy(song_.begin(), song_.begin() + static_cast<std::ptrdiff_t>(take), songSent_.begin());
+    loop_.sent(songSent_.data(), frames);
     song_.erase(song_.begin(), song_.begin() + static_cast<std::ptrdiff_t>(take));
+}
+
+void MicrophoneMix::outputAway() {
+    cutSong();
+    restartMicrophone();
+    away_ = true;
 }
 
 void MicrophoneMix::restartMicrophone() {

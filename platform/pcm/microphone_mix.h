@@ -10,13 +10,16 @@
 // at that rate: while the queue stands that far above its set point, the
 // microphone's pauses (quieter than −40 dBFS) are played up to four times
 // faster, the speech never. While a song plays the microphone is mixed in
-// as chosen: as it is, 12 dB lower, or not at all.
+// as chosen: as it is, 12 dB lower, or not at all. A microphone found to
+// hear the voice output (pcm::LoopWatch) is muted for good: it would send
+// everything round again and again.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/pcm/drift_follower.h"
 #include "platform/pcm/gain.h"
+#include "platform/pcm/loop_watch.h"
 
 namespace pcm {
 
@@ -32,6 +35,9 @@ public:
     // Above the set point by more than this, the sound is late from a stall
     // (the periods' unevenness stays within one).
     static constexpr std::size_t kLate = 44100 * 15 / 1000;
+    // The microphone's sound captured with nothing drawn in between that
+    // tells the voice output has stopped taking sound.
+    static constexpr std::size_t kUndrawnLimit = 44100;
 
     void setWhileSong(MicWhileSong whileSong) { whileSong_ = whileSong; }
     // What the microphone captured, interleaved stereo frames.
@@ -47,14 +53,25 @@ public:
     std::size_t microphoneQueued() const { return microphone_.size() / 2; }
     // The microphone went or came back: its queue starts again from nothing.
     void restartMicrophone();
+    // The voice output is away (pulled out, failing, not found yet; or it
+    // has taken nothing for kUndrawnLimit, said or not): the
+    // song's copy and what the microphone captures until the next mix() are
+    // dropped, not queued, so the microphone's delay after the return is the
+    // usual one, whatever the churn.
+    void outputAway();
+    // Whether the microphone was found to hear the voice output, and muted.
+    bool microphoneLooped() const { return loop_.looped(); }
 
 private:
     DriftFollower follower_;
-    std::vector<std::int16_t> stretched_;
+    LoopWatch loop_;
+    std::vector<std::int16_t> stretched_, songSent_;
     std::vector<std::int16_t> microphone_, song_;  // short: taken from the front in whole periods
     MicWhileSong whileSong_ = MicWhileSong::Normal;
     bool filling_ = true;  // the queue fills to its set point before it is drawn from
     bool late_ = false;    // from a stall, until the queue is back at its set point
+    bool away_ = false;    // the voice output, since outputAway() and until the next mix()
+    std::size_t undrawn_ = 0;  // frames captured since the last mix()
 };
 
 }  // namespace pcm

@@ -111,6 +111,10 @@ public:
     void finishVoiceCheck(const VoiceCheck& result) {
         if (events_) events_->voiceChecked(result);
     }
+    // The voice mixer found the microphone hearing the voice output.
+    void loopMicrophone() {
+        if (events_) events_->microphoneLooped();
+    }
     Normalize normalize() const { return normalize_; }
     void setInputDevices(std::vector<OutputDevice> devices) { inputs_ = std::move(devices); }
     const DeviceChoice& microphone() const { return microphone_; }

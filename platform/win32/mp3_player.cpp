@@ -55,7 +55,7 @@ struct Mp3Player::Channel {
     } outputs;
     std::vector<std::string> lostDevices;  // as the player's thread last saw them
     HWND notified = nullptr;
-    UINT startedMessage = 0, stoppedMessage = 0;
+    UINT startedMessage = 0, stoppedMessage = 0, loopedMessage = 0;
     LONGLONG requested = 0;
     LONGLONG firstSamples = 0;
     volatile LONG holders = 2;
@@ -255,9 +255,12 @@ DWORD WINAPI playerThread(void* parameter) {
             if (woke == WAIT_OBJECT_0) request.swap(channel.pending);
             const unsigned long generation = channel.generation;
             const Channel::Outputs chosen = channel.outputs;
+            const HWND window = channel.notified;
+            const UINT looped = channel.loopedMessage;
             LeaveCriticalSection(&channel.lock);
             if (quit) break;
             if (chosen.version != outputsChosen) {
+                outputs.notifyLooped(window, looped);
                 outputs.setMicrophone(chosen.microphone, static_cast<pcm::MicWhileSong>(chosen.micWhileSong));
                 outputs.choose(chosen.device, chosen.voice, chosen.voicePercent, chosen.normalize);
                 loudness = chosen.loudness;
@@ -375,12 +378,13 @@ void Mp3Player::setMicrophone(const DeviceChoice& microphone, int whileSong) {
     });
 }
 
-void Mp3Player::notify(HWND window, UINT started, UINT stopped) {
+void Mp3Player::notify(HWND window, UINT started, UINT stopped, UINT microphoneLooped) {
     if (!channel_) return;
     EnterCriticalSection(&channel_->lock);
     channel_->notified = window;
     channel_->startedMessage = started;
     channel_->stoppedMessage = stopped;
+    channel_->loopedMessage = microphoneLooped;
     LeaveCriticalSection(&channel_->lock);
 }
 

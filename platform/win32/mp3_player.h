@@ -45,9 +45,10 @@ public:
     // Identifiers of listed devices that failed the player and have not come back.
     std::vector<std::string> lostDevices() const;
     // The player posts `started` (wParam: the play's number) to `window`
-    // when a song's first samples go out, and `stopped` when nothing plays
-    // any more after something did.
-    void notify(HWND window, UINT started, UINT stopped);
+    // when a song's first samples go out, `stopped` when nothing plays any
+    // more after something did, and `microphoneLooped` when the microphone
+    // is found to hear the voice output.
+    void notify(HWND window, UINT started, UINT stopped, UINT microphoneLooped);
 
     // Performance counter readings of the latest play: when it was asked
     // for, and when its first decoded samples went to the device (0 until then).

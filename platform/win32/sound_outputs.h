@@ -41,6 +41,8 @@ public:
     // A microphone (empty: none) mixed into the voice output, through the
     // voice mixer; it takes effect with the next choose().
     void setMicrophone(const DeviceChoice& microphone, pcm::MicWhileSong whileSong);
+    // Where to post `message` when the microphone is found to hear the voice output.
+    void notifyLooped(HWND window, UINT message) { mixer_.notifyLooped(window, message); }
     // Opens again what is not open where it should be. With `systemChanged`
     // (the system reported a change) a stream on the default device is
     // opened afresh too, since the default may now be another device.

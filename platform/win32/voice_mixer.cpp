@@ -44,6 +44,8 @@ struct VoiceMixer::Shared {
     std::size_t songQueued = 0;
     bool running = false;
     bool quit = false;
+    HWND notified = nullptr;  // told when the microphone hears the voice output
+    UINT loopedMessage = 0;
 };
 
 namespace {
@@ -75,8 +77,8 @@ public:
         if (changed) {
             output_.close();
             input_.close();
-            mix_.cutSong();
-            mix_.restartMicrophone();
+            mix_ = pcm::MicrophoneMix();  // a microphone muted for a loop is heard again when chosen again
+            loopTold_ = false;
             lastLook_ = 0;
             ahead_ = 0;
         }
@@ -99,6 +101,7 @@ public:
         }
         feedOutput();
         publish();
+        if (mix_.microphoneLooped() && !loopTold_) tellLoop();
         if (!input_.isOpen()) return output_.isOpen() ? kWaitLimit : kLookInterval;
         if (!output_.isOpen()) return kWaitLimit;
         const std::uint32_t spare = ahead_ > kOutputReserve ? ahead_ - kOutputReserve : 0;
@@ -135,7 +138,7 @@ private:
     void feedOutput() {
         ahead_ = 0;
         if (!output_.isOpen() || output_.lost()) {
-            mix_.cutSong();  // nowhere to go: the song's copy is not kept for later
+            mix_.outputAway();  // nowhere to go: nothing is kept for later
             return;
         }
         ahead_ = output_.queued();
@@ -150,6 +153,15 @@ private:
             output_.close();
             ahead_ = 0;
         }
+    }
+
+    void tellLoop() {
+        loopTold_ = true;
+        EnterCriticalSection(&shared_.lock);
+        const HWND window = shared_.notified;
+        const UINT message = shared_.loopedMessage;
+        LeaveCriticalSection(&shared_.lock);
+        if (window) traced(PostMessageW(window, message, 0, 0) != FALSE, "PostMessageW", "microphone looped");
     }
 
     void publish() {
@@ -171,6 +183,7 @@ private:
     DWORD lastLook_ = 0;
     DWORD lastCapture_ = 0;
     std::uint32_t ahead_ = 0;  // frames the voice output holds after this turn
+    bool loopTold_ = false;    // for this choice
 };
 
 void mixAll(Shared& shared) {
@@ -237,6 +250,13 @@ void VoiceMixer::cutSong() {
     shared_->song.clear();
     shared_->cut = true;
     shared_->songQueued = 0;
+    LeaveCriticalSection(&shared_->lock);
+}
+
+void VoiceMixer::notifyLooped(HWND window, UINT message) {
+    EnterCriticalSection(&shared_->lock);
+    shared_->notified = window;
+    shared_->loopedMessage = message;
     LeaveCriticalSection(&shared_->lock);
 }
 

@@ -6,7 +6,8 @@
 // has nothing open and its thread sleeps: it costs nothing. A microphone or
 // voice output that goes is looked for again every second, and taken up
 // again when it is back, without a word to the songs, which go on into the
-// voice output as long as it is there.
+// voice output as long as it is there; what the microphone captures while
+// the voice output is away is dropped.
 #include <windows.h>
 
 #include <cstdint>
@@ -38,6 +39,9 @@ public:
     void cutSong();
     // Frames of the song ahead of what the voice output plays: the voice copy's queue.
     std::size_t songQueued() const;
+    // Posts `message` to the window, once per choice, when the microphone is
+    // found to hear the voice output (and is muted).
+    void notifyLooped(HWND window, UINT message);
 
     struct Shared;
 

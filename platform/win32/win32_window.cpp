@@ -18,6 +18,7 @@ constexpr UINT kListItemSelected = WM_APP + 1;  // posted after CBN_SELENDOK
 constexpr UINT kSoundStarted = WM_APP + 2;      // posted by the player's thread
 constexpr UINT kSoundStopped = WM_APP + 3;
 constexpr UINT kLoudnessNotKept = WM_APP + 20;  // posted by the measuring thread
+constexpr UINT kMicrophoneLooped = WM_APP + 17;  // posted by the voice mixer's thread
 constexpr UINT_PTR kOnTopTimer = 1;
 constexpr UINT_PTR kProgramTimers = 100;  // plus the program's own number
 constexpr DWORD kFrame = WS_CAPTION | WS_SYSMENU;  // the form's fixed frame: a title bar with the system menu
@@ -123,7 +124,7 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     SendMessageA(main_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
     SendMessageA(main_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
     GetSystemMenu(main_, FALSE);  // the window's own copy, which takes the program's items
-    player_.notify(main_, kSoundStarted, kSoundStopped);
+    player_.notify(main_, kSoundStarted, kSoundStopped, kMicrophoneLooped);
     loudness_.notify(main_, kLoudnessNotKept);
     for (const ControlSpec& design : form.controls) createControl(design);
     // Tab follows the order of the child windows: the tab stops go last, in tab order.
@@ -186,6 +187,9 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         case kLoudnessNotKept:
             if (events_) events_->loudnessNotKept();
+            return 0;
+        case kMicrophoneLooped:
+            if (events_) events_->microphoneLooped();
             return 0;
         case kVoiceChecked: {
             const std::unique_ptr<VoiceCheck> result(reinterpret_cast<VoiceCheck*>(lParam));

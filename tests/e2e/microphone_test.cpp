@@ -2,7 +2,9 @@
 // program: a tone fed into the "Microphone" sink (Wine hears its monitor as a
 // microphone) arrives in the cable mixed with the songs, never on the user's
 // own device, lowered or muted while a song plays as chosen, and comes back
-// after the microphone was pulled out and plugged in again.
+// after the microphone was pulled out and plugged in again; nothing it
+// captures waits while the voice output is away; a microphone that hears the
+// voice output is refused, or muted when found later.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/driver.h"
@@ -52,6 +54,7 @@ TEST(Microphone, ArrivesInTheCableSoonNeverOnTheUsersDeviceAndMixesWithTheSong) 
     EXPECT_GT(cable.level(kSong, songAt + 300, songAt + 2500), 8000) << e2e::describe(cable.runs());
     EXPECT_EQ(speakers.heard(kVoice), 0) << e2e::describe(speakers.runs());  // no echo path
     EXPECT_GT(speakers.heard(kSong), 2500);
+    EXPECT_EQ(e2e::messageBoxText(player->processId(), 100), "") << "a real microphone taken for a loop";
 }
 
 TEST(Microphone, WhileASongPlaysItIsLoweredOrMutedAsChosen) {
@@ -92,6 +95,87 @@ TEST(Microphone, PulledOutTheSongsGoOnAndPluggedInItIsTakenUpAgain) {
     e2e::SoundCapture cable("JUKEBOX_CABLE_FILE");
     e2e::feedMicrophone(kVoice, 4);
     EXPECT_TRUE(cable.waitUntilHeard(kVoice, 1000, 6000)) << e2e::describe(cable.runs());
+}
+
+// The voice output pulled out and plugged in again and again while the
+// microphone hears a steady tone (fan noise, the game): what the microphone
+// said meanwhile is dropped, not queued, so after the last return the tone
+// stops in the cable as soon as in the microphone, and the next one comes
+// with the usual delay.
+TEST(Microphone, TheVoiceOutputsChurnLeavesNoBacklog) {
+    constexpr int kNext = 700;
+    auto player = startPlayer(0);
+    Sleep(500);
+    e2e::feedMicrophone(kVoice, 30);
+    {
+        e2e::SoundCapture cable("JUKEBOX_CABLE_FILE");
+        ASSERT_TRUE(cable.waitUntilHeard(kVoice, 500, 5000)) << e2e::describe(cable.runs());
+    }
+    for (int cycle = 0; cycle < 12; ++cycle) {
+        e2e::changeSoundSystem(e2e::SoundChange::Unplug, "cable");
+        Sleep(400);
+        e2e::changeSoundSystem(e2e::SoundChange::Plug, "cable");
+        Sleep(400);
+    }
+    Sleep(2500);  // looked for once a second
+    e2e::SoundCapture microphone("JUKEBOX_MIC_FILE"), cable("JUKEBOX_CABLE_FILE");
+    e2e::feedMicrophone(kNext, 3);  // in place of the steady tone
+    ASSERT_TRUE(cable.waitUntilHeard(kNext, 1000, 8000)) << e2e::describe(cable.runs());
+    const int delay = cable.onset(kNext) - microphone.onset(kNext);
+    EXPECT_GE(delay, 0);
+    EXPECT_LE(delay, 200) << e2e::describe(cable.runs());
+    // The steady tone goes on in the cable no longer than in the microphone, give or take the delay.
+    EXPECT_LE(cable.heard(kVoice), microphone.heard(kVoice) + 200)
+        << e2e::describe(microphone.runs()) << "/ " << e2e::describe(cable.runs());
+}
+
+// The voice output's own other end chosen as the microphone (a mistake of
+// the cable's setup): the voice check's tone finds that it hears the voice
+// output, so it is refused, the message says why, and the microphone chosen
+// before stays. A real microphone is taken without a word.
+TEST(Microphone, OneThatHearsTheVoiceOutputIsRefusedWhenChosen) {
+    const std::string folder = e2e::testFolder();
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "long3s.mp3"}));
+    e2e::writeFile(folder + "jukebox.ini",
+                   "[sound]\r\nvoice=" + std::string(e2e::kCable) + "\r\nvoiceId=" + e2e::deviceId(e2e::kCable) + "\r\n");
+    e2e::Player player(folder);
+    e2e::chooseFromWindowMenu(e2e::WindowMenuItem::Microphone, e2e::inputEntry(e2e::kMicrophone));
+    EXPECT_EQ(e2e::messageBoxText(player.processId(), 2500), "");  // the check's tone, heard for
+    const std::string taken = std::string("microphone=") + e2e::kMicrophone + "\r\n";
+    EXPECT_NE(e2e::readFile(folder + "jukebox.ini").find(taken), std::string::npos) << e2e::readFile(folder + "jukebox.ini");
+    const int monitor = e2e::inputEntry(std::string("Monitor of ") + e2e::kCable);
+    ASSERT_GT(monitor, 0);
+    e2e::chooseFromWindowMenu(e2e::WindowMenuItem::Microphone, monitor);
+    const std::string message = e2e::messageBoxText(player.processId(), 5000);
+    EXPECT_NE(message.find(e2e::cp936("这个麦克风听得到语音输出")), std::string::npos) << message;
+    e2e::closeMessageBox(player.processId());
+    EXPECT_NE(e2e::readFile(folder + "jukebox.ini").find(taken), std::string::npos) << e2e::readFile(folder + "jukebox.ini");
+}
+
+// The same loop made behind the program's back (jukebox.ini names the
+// cable's other end): the first song shows it; the microphone is muted
+// within a second, the user told once, and nothing goes round afterwards.
+TEST(Microphone, ALoopFoundLaterIsMutedAndToldOnce) {
+    const std::string folder = e2e::testFolder();
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", {e2e::songsFolder() + "long3s.mp3"}));
+    e2e::writeFile(folder + "jukebox.ini", "[sound]\r\nvoice=" + std::string(e2e::kCable) + "\r\nvoiceId=" +
+                                               e2e::deviceId(e2e::kCable) + "\r\nmicrophone=Monitor of " +
+                                               e2e::kCable + "\r\n");
+    e2e::Player player(folder);
+    Sleep(1500);
+    e2e::SoundCapture cable("JUKEBOX_CABLE_FILE");
+    const DWORD pressed = GetTickCount();
+    e2e::pressKey(VK_F5);
+    const std::string message = e2e::messageBoxText(player.processId(), 4000);
+    const DWORD told = GetTickCount() - pressed;
+    EXPECT_NE(message.find(e2e::cp936("麦克风听到了语音输出的声音")), std::string::npos) << message;
+    EXPECT_LT(told, 1500u);
+    e2e::closeMessageBox(player.processId());
+    Sleep(5000);  // the song is over
+    const int songAt = cable.onset(kSong);
+    ASSERT_GT(songAt, 0) << e2e::describe(cable.runs());
+    EXPECT_LT(cable.level(kSong, songAt + 4000, songAt + 6000), 100) << e2e::describe(cable.runs());
+    EXPECT_EQ(e2e::messageBoxText(player.processId(), 100), "");
 }
 
 // 测试语音 with the voice output on the cable: the tone arrives on the

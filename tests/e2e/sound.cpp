@@ -156,14 +156,14 @@ std::string ansi(const wchar_t* text) {
     return out;
 }
 
-std::vector<ListedDevice> outputDevices() {
+std::vector<ListedDevice> outputDevices(EDataFlow flow = eRender) {
     std::vector<ListedDevice> devices;
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     IMMDeviceEnumerator* enumerator = nullptr;
     IMMDeviceCollection* collection = nullptr;
     if (SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
                                    reinterpret_cast<void**>(&enumerator))) &&
-        SUCCEEDED(enumerator->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &collection))) {
+        SUCCEEDED(enumerator->EnumAudioEndpoints(flow, DEVICE_STATE_ACTIVE, &collection))) {
         UINT count = 0;
         collection->GetCount(&count);
         for (UINT i = 0; i < count; ++i) {
@@ -192,6 +192,13 @@ std::vector<ListedDevice> outputDevices() {
 
 int deviceEntry(const std::string& name) {
     const std::vector<ListedDevice> devices = outputDevices();
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (devices[i].name == name) return static_cast<int>(i) + 1;
+    return -1;
+}
+
+int inputEntry(const std::string& name) {
+    const std::vector<ListedDevice> devices = outputDevices(eCapture);
     for (std::size_t i = 0; i < devices.size(); ++i)
         if (devices[i].name == name) return static_cast<int>(i) + 1;
     return -1;

@@ -73,6 +73,8 @@ int runningStreams();
 // not listed), and its endpoint identifier.
 int deviceEntry(const std::string& name);
 std::string deviceId(const std::string& name);
+// An input device, where it stands after 无 in the window menu's 麦克风 (from 1; -1 when it is not listed).
+int inputEntry(const std::string& name);
 
 // The names the sound system gives its sinks, as Windows programs list them.
 constexpr char kSpeakers[] = "Speakers";

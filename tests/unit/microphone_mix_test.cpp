@@ -3,6 +3,7 @@
 // microphone mixed as 唱歌时麦克风 says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -136,3 +137,65 @@ TEST(MicrophoneMix, WhileASongPlaysTheMicrophoneIsAsChosen) {
 }
 
 }  // namespace
+
+// The voice output pulled out for 0.4 s and plugged in for 0.4 s, sixty
+// times, while the microphone hears a steady tone (never a pause): what it
+// captured while the output was away is dropped, so the queue never grows
+// and, once the microphone falls silent, the voice output does within its
+// usual delay.
+TEST(MicrophoneMix, WhatTheMicrophoneCapturesWhileTheVoiceOutputIsAwayIsDropped) {
+    constexpr std::size_t kPeriod = pcm::MicrophoneMix::kPeriod;
+    pcm::MicrophoneMix mix;
+    const Samples tone(2 * kPeriod, 4000), silence(2 * kPeriod, 0);
+    Samples out;
+    std::size_t highest = 0;
+    for (int period = 0; period < 60 * 80; ++period) {
+        mix.captured(tone.data(), kPeriod);
+        if (period % 80 < 40) {
+            mix.outputAway();
+        } else {
+            out.clear();
+            mix.mix(kPeriod, out);
+        }
+        highest = std::max(highest, mix.microphoneQueued());
+    }
+    EXPECT_LE(highest, pcm::MicrophoneMix::kMicrophoneSetPoint + 2 * kPeriod);
+    int tail = 0;  // periods of the tone still heard after the microphone fell silent
+    for (int period = 0; period < 1000; ++period) {
+        mix.captured(silence.data(), kPeriod);
+        out.clear();
+        mix.mix(kPeriod, out);
+        if (std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s != 0; })) tail = period + 1;
+    }
+    EXPECT_LE(tail * 10, 34) << "ms late";
+}
+
+// A voice output that stops taking sound without being reported away (a
+// hung driver): after a second with nothing drawn it is taken as away, so
+// the queue stays short however long it lasts, and the delay after it is
+// the usual one.
+TEST(MicrophoneMix, AVoiceOutputThatTakesNothingForASecondIsAway) {
+    constexpr std::size_t kPeriod = pcm::MicrophoneMix::kPeriod;
+    pcm::MicrophoneMix mix;
+    const Samples tone(2 * kPeriod, 4000), silence(2 * kPeriod, 0);
+    Samples out;
+    for (int period = 0; period < 100; ++period) {
+        mix.captured(tone.data(), kPeriod);
+        out.clear();
+        mix.mix(kPeriod, out);
+    }
+    std::size_t highest = 0;
+    for (int period = 0; period < 3000; ++period) {  // thirty seconds
+        mix.captured(tone.data(), kPeriod);
+        highest = std::max(highest, mix.microphoneQueued());
+    }
+    EXPECT_LE(highest, pcm::MicrophoneMix::kUndrawnLimit + kPeriod);
+    int tail = 0;
+    for (int period = 0; period < 500; ++period) {
+        mix.captured(period < 1 ? tone.data() : silence.data(), kPeriod);
+        out.clear();
+        mix.mix(kPeriod, out);
+        if (std::any_of(out.begin(), out.end(), [](std::int16_t s) { return s != 0; })) tail = period + 1;
+    }
+    EXPECT_LE(tail * 10, 34) << "ms late";
+}

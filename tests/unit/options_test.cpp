@@ -389,3 +389,44 @@ TEST_F(Options, CheckVoiceTestsTheVoiceOutputChosenAndTellsWhatItFound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A microphone chosen while a voice output is chosen is taken only once the
+// voice check's tone says it does not hear the voice output: one that hears
+// it (the cable's other end) is refused, and the user told why. The user's
+// own 测试语音 still reports. A loop the mixer finds later is told once.
+TEST_F(Options, AMicrophoneThatHearsTheVoiceOutputIsRefusedAndALaterLoopIsToldOnce) {
+    sim.setInputDevices({device("In: headset mic"), device("In: cable output")});
+    load();
+    choose({texts::kVoiceOutput, "Out: cable"});
+    choose({texts::kMicrophone, "In: cable output"});
+    ASSERT_EQ(sim.voiceChecks().size(), 1u);
+    EXPECT_EQ(sim.voiceChecks()[0].first, chosen("Out: cable"));
+    EXPECT_EQ(sim.voiceChecks()[0].second, chosen("In: cable output"));
+    EXPECT_TRUE(sim.microphone().empty()) << "not before the check";
+    sim.finishVoiceCheck({"In: cable output", true});
+    EXPECT_TRUE(sim.microphone().empty());
+    EXPECT_TRUE(options::readSettings(sim).microphone.empty());
+    ASSERT_EQ(sim.messageBoxes().size(), 1u);
+    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kMicrophoneHearsVoice);
+
+    choose({texts::kMicrophone, "In: headset mic"});
+    choose({texts::kCheckVoice});  // asked while the choice waits: each answer goes where it was asked
+    ASSERT_EQ(sim.voiceChecks().size(), 3u);
+    sim.finishVoiceCheck({"In: cable output", false});
+    EXPECT_EQ(sim.microphone(), chosen("In: headset mic"));
+    EXPECT_EQ(options::readSettings(sim).microphone, chosen("In: headset mic"));
+    EXPECT_EQ(sim.messageBoxes().size(), 1u);
+    sim.finishVoiceCheck({"In: cable output", false});
+    ASSERT_EQ(sim.messageBoxes().size(), 2u);
+    EXPECT_EQ(sim.messageBoxes()[1].text,
+              options::voiceCheckReport({"In: cable output", false}, options::readSettings(sim)));
+
+    sim.loopMicrophone();
+    sim.loopMicrophone();
+    ASSERT_EQ(sim.messageBoxes().size(), 3u);
+    EXPECT_EQ(sim.messageBoxes()[2].text, texts::kMicrophoneLooped);
+}
+
+}  // namespace
