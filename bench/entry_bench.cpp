@@ -1,0 +1,194 @@
+// From the click on 游戏 to the overlay standing on the screen: the screen is
+// read back every few milliseconds after the click, and each picture is
+// compared with the one it settles on. Figures: when the final picture
+// stands (the names alone, the rest a hole), and for how long the window
+// showed magenta (its face over the desktop, before its shape). The
+// reference: a window of the bench's own shown with a shape in one go, read
+// back the same way: the floor of what the screen can show.
+// Usage (from the build folder, under Wine): entry_bench ROUNDS
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/timing.h"
+#include "tests/e2e/driver.h"
+#include "tests/e2e/other_window.h"
+#include "tests/e2e/songs.h"
+
+namespace {
+
+constexpr double kWatchMilliseconds = 3000;  // long after the overlay stands
+constexpr int kMagentaPixels = 2000;         // more than a fringe: the window's face
+
+// The game stands right of this, the normal window and the overlay left of it.
+constexpr int kGameLeft = 700;
+
+// The screen left of the game read back, as a hash of its pixels and a count
+// of magenta ones.
+class Screen {
+public:
+    Screen() : width_(kGameLeft), height_(GetSystemMetrics(SM_CYSCREEN)) {
+        screen_ = GetDC(nullptr);
+        memory_ = CreateCompatibleDC(screen_);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        bitmap_ = CreateDIBSection(screen_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+        SelectObject(memory_, bitmap_);
+    }
+    ~Screen() {
+        DeleteDC(memory_);
+        DeleteObject(bitmap_);
+        ReleaseDC(nullptr, screen_);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    struct Frame {
+        double at;  // milliseconds after the start
+        std::uint64_t hash;
+        int magenta;
+    };
+    Frame read(LONGLONG start) const {
+        BitBlt(memory_, 0, 0, width_, height_, screen_, 0, 0, SRCCOPY);
+        GdiFlush();
+        Frame frame{bench::milliseconds(bench::now() - start), 1469598103934665603ull, 0};
+        const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const std::uint32_t p = bits_[i] & 0xFFFFFF;
+            frame.hash = (frame.hash ^ p) * 1099511628211ull;
+            frame.magenta += p == 0xFF00FF;
+        }
+        return frame;
+    }
+
+private:
+    int width_, height_;
+    HDC screen_ = nullptr, memory_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+};
+
+struct Entry {
+    double standing;  // the last change of the picture: the overlay stands
+    double magenta;  // from the first picture with the window's magenta face to the first without
+};
+
+// Reads the screen from `start` on for a while; what the pictures showed.
+Entry watch(const Screen& screen, LONGLONG start) {
+    std::vector<Screen::Frame> frames;
+    while (frames.empty() || frames.back().at < kWatchMilliseconds) frames.push_back(screen.read(start));
+    Entry entry{0, 0};
+    for (std::size_t i = frames.size() - 1; i > 0; --i)
+        if (frames[i - 1].hash != frames.back().hash) {
+            entry.standing = frames[i].at;
+            break;
+        }
+    double first = -1;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].magenta > kMagentaPixels) {
+            if (first < 0) first = frames[i].at;
+            entry.magenta = (i + 1 < frames.size() ? frames[i + 1].at : frames[i].at) - first;
+        }
+    return entry;
+}
+
+// The floor: a window of the bench's own, red, shown with the overlay's size
+// and a shape of 13 bars, in one go.
+bool floorProcedure(void*, HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (message == WM_ERASEBKGND) {
+        RECT area;
+        GetClientRect(window, &area);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(reinterpret_cast<HDC>(wParam), &area, red);
+        DeleteObject(red);
+        result = 1;
+        return true;
+    }
+    if (message != WM_APP) return false;
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    for (int k = 1; k <= 13; ++k) {
+        HRGN bar = CreateRectRgn(176, 20 * k + 4, 300, 20 * k + 16);
+        CombineRgn(shape, shape, bar, RGN_OR);
+        DeleteObject(bar);
+    }
+    SetWindowLongA(window, GWL_STYLE, WS_POPUP);
+    SetWindowRgn(window, shape, FALSE);
+    SetWindowPos(window, HWND_TOPMOST, -120, 0, 349, 604, SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    result = 0;
+    return true;
+}
+
+std::vector<Entry> floorEntries(const Screen& screen, int rounds) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < rounds; ++i) {
+        e2e::OtherWindow window("JukeboxBenchFloor", "", &floorProcedure, nullptr, RECT{600, 100, 700, 200});
+        ShowWindow(window.window(), SW_HIDE);
+        Sleep(300);
+        const LONGLONG start = bench::now();
+        PostMessageA(window.window(), WM_APP, 0, 0);
+        entries.push_back(watch(screen, start));
+    }
+    return entries;
+}
+
+// The game the user came from: a window that keeps to itself, or one that
+// minimises itself when it loses the focus and takes a second to come back,
+// as a full-screen game that sets its display mode again.
+bool plainGame(void*, HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool fullScreenGame(void*, HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+    if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    if (message == WM_SIZE && wParam == SIZE_RESTORED && IsIconic(window) == FALSE) Sleep(1000);
+    return false;
+}
+
+std::vector<Entry> overlayEntries(const Screen& screen, int rounds, e2e::OtherWindow::Procedure game) {
+    std::vector<std::string> songs;
+    for (int k = 1; k <= 13; ++k) songs.push_back(e2e::songsFolder() + "song" + std::to_string(k) + ".mp3");
+    std::vector<Entry> entries;
+    for (int i = 0; i < rounds; ++i) {
+        const std::string folder = e2e::freshFolder("entry-bench");
+        e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", songs));
+        e2e::OtherWindow window("JukeboxBenchGame", "game", game, nullptr, RECT{kGameLeft, 100, kGameLeft + 320, 500});
+        window.takeFocus();
+        e2e::Player player(folder);
+        Sleep(1000);
+        player.click(platform::button(17));
+        const LONGLONG start = bench::now();
+        entries.push_back(watch(screen, start));
+    }
+    return entries;
+}
+
+void print(const char* what, const std::vector<Entry>& entries, bool magenta) {
+    std::vector<double> standing, magentas;
+    double slowest = 0;
+    for (const Entry& e : entries) {
+        standing.push_back(e.standing);
+        magentas.push_back(e.magenta);
+        slowest = e.standing > slowest ? e.standing : slowest;
+    }
+    std::printf("  %s: final picture after %.0f ms (median of %zu, slowest %.0f)", what, bench::median(standing),
+                entries.size(), slowest);
+    if (magenta) std::printf(", magenta face shown for %.0f ms (median)", bench::median(magentas));
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+    const Screen screen;
+    print("a window of the bench's own, shaped in one go (the floor)", floorEntries(screen, rounds), false);
+    print("the click on 游戏 to the overlay, over a game window", overlayEntries(screen, rounds, &plainGame), true);
+    print("the same, the game minimised and a second to come back", overlayEntries(screen, rounds, &fullScreenGame),
+          true);
+    return 0;
+}
