@@ -8,7 +8,6 @@
 // Usage (from the build folder, under Wine): entry_bench ROUNDS
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +16,7 @@
 #include "bench/timing.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/other_window.h"
+#include "tests/e2e/screen_reader.h"
 #include "tests/e2e/songs.h"
 
 namespace {
@@ -27,53 +27,10 @@ constexpr int kMagentaPixels = 2000;         // more than a fringe: the window's
 // The game stands right of this, the normal window and the overlay left of it.
 constexpr int kGameLeft = 700;
 
-// The screen left of the game read back, as a hash of its pixels and a count
-// of magenta ones.
-class Screen {
-public:
-    Screen() : width_(kGameLeft), height_(GetSystemMetrics(SM_CYSCREEN)) {
-        screen_ = GetDC(nullptr);
-        memory_ = CreateCompatibleDC(screen_);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width_;
-        info.bmiHeader.biHeight = -height_;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        bitmap_ = CreateDIBSection(screen_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-        SelectObject(memory_, bitmap_);
-    }
-    ~Screen() {
-        DeleteDC(memory_);
-        DeleteObject(bitmap_);
-        ReleaseDC(nullptr, screen_);
-    }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
-
-    struct Frame {
-        double at;  // milliseconds after the start
-        std::uint64_t hash;
-        int magenta;
-    };
-    Frame read(LONGLONG start) const {
-        BitBlt(memory_, 0, 0, width_, height_, screen_, 0, 0, SRCCOPY);
-        GdiFlush();
-        Frame frame{bench::milliseconds(bench::now() - start), 1469598103934665603ull, 0};
-        const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-        for (std::size_t i = 0; i < pixels; ++i) {
-            const std::uint32_t p = bits_[i] & 0xFFFFFF;
-            frame.hash = (frame.hash ^ p) * 1099511628211ull;
-            frame.magenta += p == 0xFF00FF;
-        }
-        return frame;
-    }
-
-private:
-    int width_, height_;
-    HDC screen_ = nullptr, memory_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
+// The screen as it stood a while after the start.
+struct Frame {
+    double at;  // milliseconds after the start
+    e2e::ScreenReader::Picture picture;
 };
 
 struct Entry {
@@ -82,18 +39,21 @@ struct Entry {
 };
 
 // Reads the screen from `start` on for a while; what the pictures showed.
-Entry watch(const Screen& screen, LONGLONG start) {
-    std::vector<Screen::Frame> frames;
-    while (frames.empty() || frames.back().at < kWatchMilliseconds) frames.push_back(screen.read(start));
+Entry watch(const e2e::ScreenReader& screen, LONGLONG start) {
+    std::vector<Frame> frames;
+    while (frames.empty() || frames.back().at < kWatchMilliseconds) {
+        const e2e::ScreenReader::Picture picture = screen.read();
+        frames.push_back(Frame{bench::milliseconds(bench::now() - start), picture});
+    }
     Entry entry{0, 0};
     for (std::size_t i = frames.size() - 1; i > 0; --i)
-        if (frames[i - 1].hash != frames.back().hash) {
+        if (frames[i - 1].picture.hash != frames.back().picture.hash) {
             entry.standing = frames[i].at;
             break;
         }
     double first = -1;
     for (std::size_t i = 0; i < frames.size(); ++i)
-        if (frames[i].magenta > kMagentaPixels) {
+        if (frames[i].picture.magenta > kMagentaPixels) {
             if (first < 0) first = frames[i].at;
             entry.magenta = (i + 1 < frames.size() ? frames[i + 1].at : frames[i].at) - first;
         }
@@ -126,7 +86,7 @@ bool floorProcedure(void*, HWND window, UINT message, WPARAM wParam, LPARAM, LRE
     return true;
 }
 
-std::vector<Entry> floorEntries(const Screen& screen, int rounds) {
+std::vector<Entry> floorEntries(const e2e::ScreenReader& screen, int rounds) {
     std::vector<Entry> entries;
     for (int i = 0; i < rounds; ++i) {
         e2e::OtherWindow window("JukeboxBenchFloor", "", &floorProcedure, nullptr, RECT{600, 100, 700, 200});
@@ -149,7 +109,7 @@ bool fullScreenGame(void*, HWND window, UINT message, WPARAM wParam, LPARAM, LRE
     return false;
 }
 
-std::vector<Entry> overlayEntries(const Screen& screen, int rounds, e2e::OtherWindow::Procedure game) {
+std::vector<Entry> overlayEntries(const e2e::ScreenReader& screen, int rounds, e2e::OtherWindow::Procedure game) {
     std::vector<std::string> songs;
     for (int k = 1; k <= 13; ++k) songs.push_back(e2e::songsFolder() + "song" + std::to_string(k) + ".mp3");
     std::vector<Entry> entries;
@@ -185,7 +145,7 @@ void print(const char* what, const std::vector<Entry>& entries, bool magenta) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
-    const Screen screen;
+    const e2e::ScreenReader screen(kGameLeft);
     print("a window of the bench's own, shaped in one go (the floor)", floorEntries(screen, rounds), false);
     print("the click on 游戏 to the overlay, over a game window", overlayEntries(screen, rounds, &plainGame), true);
     print("the same, the game minimised and a second to come back", overlayEntries(screen, rounds, &fullScreenGame),
