@@ -22,7 +22,7 @@
 namespace {
 
 constexpr double kWatchMilliseconds = 3000;  // long after the overlay stands
-constexpr int kMagentaPixels = 2000;         // more than a fringe: the window's face
+constexpr int kMagentaPixels = 2000;         // more than the names' letters: the window's face
 
 // The game stands right of this, the normal window and the overlay left of it.
 constexpr int kGameLeft = 700;
@@ -105,7 +105,7 @@ std::vector<Entry> floorEntries(const e2e::ScreenReader& screen, int rounds) {
 bool plainGame(void*, HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool fullScreenGame(void*, HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
     if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    if (message == WM_SIZE && wParam == SIZE_RESTORED && IsIconic(window) == FALSE) Sleep(1000);
+    if (message == WM_SIZE && wParam == SIZE_RESTORED) Sleep(1000);
     return false;
 }
 
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
     const e2e::ScreenReader screen(kGameLeft);
     print("a window of the bench's own, shaped in one go (the floor)", floorEntries(screen, rounds), false);
-    print("the click on 游戏 to the overlay, over a game window", overlayEntries(screen, rounds, &plainGame), true);
+    print("the click on 游戏 to the overlay, the game beside it", overlayEntries(screen, rounds, &plainGame), true);
     print("the same, the game minimised and a second to come back", overlayEntries(screen, rounds, &fullScreenGame),
           true);
     return 0;
