@@ -41,11 +41,10 @@ HFONT controlFont(int height) {
 
 // The default GUI font without smoothing: blended edges over the overlay
 // colour would stay behind as a pink fringe around the song names. The
-// system makes it for its own DPI; the window may stand at another.
-HFONT songFont(int dpi, int systemDpi) {
+// system makes it for the screen's DPI already.
+HFONT songFont() {
     LOGFONTA gui = {};
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
-    gui.lfHeight = MulDiv(gui.lfHeight, dpi, systemDpi);
     gui.lfQuality = NONANTIALIASED_QUALITY;
     return CreateFontIndirectA(&gui);
 }
@@ -80,7 +79,14 @@ void frameChanged(HWND window) {
 
 void Win32Platform::makeFonts() {
     font_.reset(controlFont(scaled(12)));
-    songFont_.reset(songFont(dpi_, systemDpi_));
+    songFont_.reset(songFont());
+    if (dpi_ == systemDpi_) return;
+    // The screen's DPI is the system's, for which it makes the GUI font; the
+    // window stands on a monitor of another.
+    LOGFONTW face = {};
+    if (!traced(GetObjectW(songFont_.get(), sizeof face, &face) != 0, "GetObjectW", "song font")) return;
+    face.lfHeight = MulDiv(face.lfHeight, dpi_, systemDpi_);
+    songFont_.reset(CreateFontIndirectW(&face));
 }
 
 void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
