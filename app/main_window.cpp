@@ -175,6 +175,8 @@ void MainWindow::loudnessNotKept() {
 
 void MainWindow::timerElapsed(int timer) { overlay_.timerElapsed(platform_, slots_, timer); }
 
+void MainWindow::dpiChanged() { overlay_.dpiChanged(platform_, slots_); }
+
 void MainWindow::foregroundChanged(const platform::Foreground& foreground) {
     const hotkeys::ForegroundNotices::Notice before = notices_.standing();
     // Told once per window, where the user looks, with a cue on their own device.

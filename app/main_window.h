@@ -34,6 +34,7 @@ public:
     void soundStarted(unsigned long ticket) override;
     void soundStopped() override;
     void timerElapsed(int timer) override;
+    void dpiChanged() override;
     void voiceChecked(const platform::VoiceCheck& result) override;
     void loudnessNotKept() override;
     void foregroundChanged(const platform::Foreground& foreground) override;

@@ -45,9 +45,13 @@ platform::TextLine noticeLine(std::string text, int top) {
 
 }  // namespace
 
+// The window changes out of sight: the screen goes from the normal window to
+// the names alone, never showing the magenta face with the controls on it,
+// however long the game takes to come back to the front.
 void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys) {
     active_ = true;
     showKeys_ = showKeys;
+    platform.setWindowShown(false);
     platform.setLeft(model::kGameButton, 100);
     platform.setTop(model::kGameButton, 200);
     platform.setVisible(model::kGameButton, false);
@@ -62,10 +66,12 @@ void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& sl
     for (int k = 1; k <= model::kRowCount; ++k) platform.setTop(slots.row(k).songLabel, nameTop(k));
     showNames(platform, slots);
     platform.keepWindowOnTop(true);
+    platform.setWindowShown(true);
 }
 
 void GameOverlay::leave(platform::Platform& platform, const model::SlotTable& slots) {
     if (!active_) return;
+    platform.setWindowShown(false);
     platform.keepWindowOnTop(false);
     platform.setWindowNoActivate(false);
     platform.clearWindowShape();
@@ -82,6 +88,7 @@ void GameOverlay::leave(platform::Platform& platform, const model::SlotTable& sl
     platform.setTop(model::kGameButton, model::kGameButtonTop);
     platform.setVisible(model::kGameButton, true);
     platform.centreWindow();
+    platform.setWindowShown(true);
     active_ = false;
     packName_.clear();
 }
@@ -112,6 +119,13 @@ void GameOverlay::timerElapsed(platform::Platform& platform, const model::SlotTa
     if (timer != kPackNameTimer || packName_.empty()) return;
     packName_.clear();
     if (active_) redraw(platform, slots);
+}
+
+void GameOverlay::dpiChanged(platform::Platform& platform, const model::SlotTable& slots) {
+    if (!active_) return;
+    platform.setWindowLeft(kOverlayLeft);
+    platform.setWindowTop(kOverlayTop);
+    redraw(platform, slots);
 }
 
 void GameOverlay::setNotice(platform::Platform& platform, const model::SlotTable& slots,

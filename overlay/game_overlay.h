@@ -38,6 +38,9 @@ public:
     // Another pack is loaded: its names, and its name above them for a while.
     void showPack(platform::Platform& platform, const model::SlotTable& slots, const std::string& name);
     void timerElapsed(platform::Platform& platform, const model::SlotTable& slots, int timer);
+    // The window has taken another DPI: its place from the monitor's corner,
+    // its lines and its shape are drawn again at the new one.
+    void dpiChanged(platform::Platform& platform, const model::SlotTable& slots);
     // Lines to tell below the names while the overlay is up; none: nothing.
     void setNotice(platform::Platform& platform, const model::SlotTable& slots, std::vector<std::string> lines);
 

@@ -81,6 +81,9 @@ public:
     virtual void loudnessNotKept() {}
     // A timer set with setTimer has run out.
     virtual void timerElapsed(int timer) = 0;
+    // The window has taken another DPI (it came onto a monitor of another
+    // one); the platform has scaled the form already.
+    virtual void dpiChanged() = 0;
     // Another window has the focus, while the foreground is followed.
     virtual void foregroundChanged(const Foreground& foreground) = 0;
     // The microphone was found to hear the voice output, a loop into the
@@ -165,6 +168,10 @@ public:
     // While on, the window comes back above any window that makes itself
     // top-most over it, within half a second, without being activated.
     virtual void keepWindowOnTop(bool on) = 0;
+    // The window leaves the screen, so that what changes meanwhile is seen
+    // only as it stands at the end; it hands the focus back as it goes (see
+    // setWindowNoActivate), and comes back without taking it.
+    virtual void setWindowShown(bool shown) = 0;
     // Lines the window draws on its background, below its controls; none: nothing.
     virtual void setWindowLines(const std::vector<TextLine>& lines) = 0;
     // A picture of the whole window rectangle, as a window shape takes it:

@@ -4,7 +4,8 @@
 # silent gaps under load (latency_bench), the player's own figures
 # (player_bench), what an idle armed player costs (idle_bench), the
 # microphone's way into the voice output and its cost (mic_bench, against
-# mic_floor), the overlay's shaping (overlay_bench) and the time to switch
+# mic_floor), the overlay's shaping (overlay_bench), the time from the click
+# on 游戏 to the overlay on the screen (entry_bench) and the time to switch
 # packs (pack_bench).
 # All sound goes to the tests' sound system (tests/e2e/wine_env.sh), whose
 # sinks play in real time.
@@ -124,5 +125,7 @@ with_cpu mic_bench.exe "$mic_long" "$mic_short"
 kill "$feeder" 2>/dev/null || true
 echo "== the overlay"
 wine overlay_bench.exe 2>&1 | tr -d '\r' | quiet
+echo "== entering the overlay: the click on 游戏 to the names alone on the screen (median of $presses entries each)"
+wine entry_bench.exe "$presses" 2>&1 | tr -d '\r' | quiet
 echo "== switching packs by hot key (median of $presses switches each way)"
 wine pack_bench.exe "$presses" 2>&1 | tr -d '\r' | quiet

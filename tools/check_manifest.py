@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Fails unless the exe carries its application manifest (resource type 24,
 in its .rsrc section) asking to run as the invoker, naming Windows 7 to 11
-as supported, and saying it is DPI aware: without it, a 32-bit program is
-virtualised by UAC (its settings land in the VirtualStore) and stretched
-into a blur at high DPI.
+as supported, and saying it is DPI aware per monitor (v2, with the older
+declaration for older systems): without it, a 32-bit program is virtualised
+by UAC (its settings land in the VirtualStore) and stretched into a blur at
+high DPI, or on a second monitor of another DPI.
 
 Usage: check_manifest.py player.exe
 """
@@ -12,7 +13,8 @@ import sys
 
 REQUIRED = [
     b'requestedExecutionLevel level="asInvoker"',
-    b">true</dpiAware>",
+    b">true/pm</dpiAware>",
+    b">PerMonitorV2, PerMonitor</dpiAwareness>",
     b"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
     b"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # Windows 10 and 11
 ]
@@ -59,7 +61,7 @@ def main():
     missing = [r.decode() for r in REQUIRED if not any(r in m for m in found)]
     if missing:
         sys.exit(f"{sys.argv[1]}: the manifest lacks " + ", ".join(missing))
-    print(f"{sys.argv[1]}: manifest asks to run as the invoker on Windows 7 to 11, DPI aware")
+    print(f"{sys.argv[1]}: manifest asks to run as the invoker on Windows 7 to 11, DPI aware per monitor")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The window drawn into a picture, and the shapes it is given.
 #include <algorithm>
 
+#include "platform/dpi_scale.h"
 #include "platform/sim/sim_platform.h"
 
 namespace platform {
@@ -37,13 +38,15 @@ std::uint32_t inkColour(Colour colour) {
     }
 }
 
-// No background of its own: a block per character, clipped to the box.
-void drawLine(Image& image, int originX, int originY, const TextLine& line) {
-    const int left = originX + line.left, top = originY + line.top;
+// No background of its own: a block per character, clipped to the box; the
+// line's place and its characters at the window's DPI.
+void drawLine(Image& image, int originX, int originY, const TextLine& line, int dpi) {
+    const auto at = [dpi](int value) { return scaledToDpi(value, dpi); };
+    const int left = originX + at(line.left), top = originY + at(line.top);
     for (std::size_t i = 0; i < line.text.size(); ++i) {
-        const int x = left + 6 * static_cast<int>(i);
-        if (line.text[i] == ' ' || x + 5 > left + line.width) continue;
-        fill(image, x, top + (line.height - 9) / 2, 5, 9, inkColour(line.colour));
+        const int x = left + at(6 * static_cast<int>(i));
+        if (line.text[i] == ' ' || x + at(5) > left + at(line.width)) continue;
+        fill(image, x, top + (at(line.height) - at(9)) / 2, at(5), at(9), inkColour(line.colour));
     }
 }
 
@@ -58,14 +61,15 @@ Image blank(int width, int height) {
 }  // namespace
 
 Image SimSystem::drawLines(const std::vector<TextLine>& lines) {
-    Image image = blank(windowWidth_, windowHeight_);
+    Image image = blank(scaledToDpi(windowWidth_, dpi_), scaledToDpi(windowHeight_, dpi_));
     fill(image, 0, 0, image.width, image.height, background_);
-    for (const TextLine& line : lines) drawLine(image, bordered_ ? kFrame : 0, bordered_ ? kTitleBar : 0, line);
+    for (const TextLine& line : lines) drawLine(image, bordered_ ? kFrame : 0, bordered_ ? kTitleBar : 0, line, dpi_);
     return image;
 }
 
 Image SimPlatform::captureWindow() {
-    Image image = blank(windowWidth_, windowHeight_);
+    Image image = blank(scaledToDpi(windowWidth_, dpi_), scaledToDpi(windowHeight_, dpi_));
+    const auto at = [this](int value) { return scaledToDpi(value, dpi_); };
     int originX = 0, originY = 0;
     if (bordered_) {
         fill(image, 0, 0, image.width, image.height, 0x808080);
@@ -75,15 +79,17 @@ Image SimPlatform::captureWindow() {
     }
     fill(image, originX, originY, image.width - 2 * originX, image.height - originY - (bordered_ ? kFrame : 0),
          background_);
-    for (const TextLine& line : windowLines_) drawLine(image, originX, originY, line);
+    for (const TextLine& line : windowLines_) drawLine(image, originX, originY, line, dpi_);
     for (const SimControl& c : controls_) {
         if (!c.visible || c.design.id.kind == ControlKind::FileDialog) continue;
         const bool text = c.design.id.kind == ControlKind::Label || c.design.id.kind == ControlKind::SongLabel;
         if (!text) {
-            fill(image, originX + c.left, originY + c.top, c.design.width, c.design.height, boxColour(c));
+            fill(image, originX + at(c.left), originY + at(c.top), at(c.design.width), at(c.design.height),
+                 boxColour(c));
             continue;
         }
-        drawLine(image, originX, originY, TextLine{c.text, c.left, c.top, c.design.width, c.design.height, c.textColour});
+        drawLine(image, originX, originY, TextLine{c.text, c.left, c.top, c.design.width, c.design.height, c.textColour},
+                 dpi_);
     }
     return image;
 }

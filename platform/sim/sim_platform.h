@@ -50,6 +50,8 @@ public:
     void removeMp3Codec() { mp3Codec_ = false; }  // a Windows N edition
     // The user's game has the focus on a monitor whose corner stands there.
     void focusGameOnMonitorAt(int left, int top) { userMonitor_ = {left, top}; }
+    // The window comes onto a monitor of another DPI (sim_window.cpp).
+    void moveToMonitorOfDpi(int dpi);
     // The user opens the window's menu and sees its items; then chooses one.
     std::vector<MenuItem> openWindowMenu() { return events_ ? events_->windowMenu() : std::vector<MenuItem>{}; }
     void chooseMenu(int command) {
@@ -80,6 +82,8 @@ public:
     // Every shape the window was given, in order: the runs it keeps.
     const std::vector<std::vector<Run>>& windowShapes() const { return shapes_; }
     bool windowShaped() const { return shaped_; }  // false again once the shape is cleared
+    // Whether the window was ever in sight with a background of its own and no shape.
+    bool windowFaceSeen() const { return faceSeen_; }
     unsigned clock() const { return clock_; }
     int capsLockPresses() const { return capsLockPresses_; }
     bool heldByUs(int keyCode) const;  // a registration of ours holds the key
@@ -127,6 +131,7 @@ public:
     // The window as the screen shows it (the program never reads it back).
     Image captureWindow();
     const std::vector<TextLine>& windowLines() const { return windowLines_; }
+    int windowDpi() const { return dpi_; }
 };
 
 }  // namespace sim

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dpi_scale.h"
 #include "platform/exit_routines.h"
 #include "platform/held_keys.h"
 #include "platform/hotkey_repeats.h"
@@ -61,7 +62,10 @@ public:
     // sim_window.cpp
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
     WindowHandle mainWindow() override { return kMainWindow; }
-    void setWindowBackground(std::uint32_t colour) override { background_ = colour; }
+    void setWindowBackground(std::uint32_t colour) override {
+        background_ = colour;
+        noteFace();
+    }
     void resetWindowBackground() override { background_ = kButtonFace; }
     void setWindowBorderless() override { bordered_ = false; }
     void setWindowBordered() override { bordered_ = true; }
@@ -73,6 +77,10 @@ public:
     void setWindowTitle(const std::string& title) override { title_ = title; }
     void setWindowNoActivate(bool on) override { noActivate_ = on; }
     void keepWindowOnTop(bool on) override { keptOnTop_ = on; }
+    void setWindowShown(bool shown) override {
+        shown_ = shown;
+        noteFace();
+    }
 
     // sim_controls.cpp
     std::string text(ControlId control) override;
@@ -133,7 +141,10 @@ public:
     void setWindowLines(const std::vector<TextLine>& lines) override { windowLines_ = lines; }
     Image drawLines(const std::vector<TextLine>& lines) override;
     void setWindowShape(const Image& picture, std::uint32_t transparent) override;
-    void clearWindowShape() override { shaped_ = false; }
+    void clearWindowShape() override {
+        shaped_ = false;
+        noteFace();
+    }
 
     // sim_player.cpp: songs last their play time on the clock; the notices
     // come through the queue like the real player's.
@@ -222,7 +233,8 @@ protected:
     static constexpr int kScreenWidth = 1024, kScreenHeight = 768;
     int windowLeft_ = 0, windowTop_ = 0;  // centred as the window loads
     std::pair<int, int> userMonitor_{0, 0};  // the corner of the monitor of the window that had the focus
-    int windowWidth_ = 0, windowHeight_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;  // the form's, at 96 DPI
+    int dpi_ = kFormDpi;  // the window's: that of its monitor
     std::string title_;
     bool noActivate_ = false;
     bool keptOnTop_ = false;
@@ -263,6 +275,11 @@ protected:
     // Drawing.
     std::vector<std::vector<Run>> shapes_;
     bool shaped_ = false;
+    // The screen shows the window as it stands whenever it is in sight: a
+    // background of another colour without a shape is seen, with whatever
+    // controls stand on it.
+    void noteFace() { faceSeen_ = faceSeen_ || (shown_ && background_ != kButtonFace && !shaped_); }
+    bool faceSeen_ = false;
 
     // Player.
     int playCalls_ = 0;

@@ -1,5 +1,6 @@
 // The main window itself: built from the form, its settings, its place.
 #include "platform/coordinates.h"
+#include "platform/dpi_scale.h"
 #include "platform/sim/sim_platform.h"
 
 namespace platform {
@@ -19,13 +20,20 @@ void SimSystem::loadWindow(const FormSpec& form, WindowEvents& events) {
     shown_ = true;
 }
 
-void SimSystem::setWindowLeft(int left) { windowLeft_ = userMonitor_.first + clampCoordinate(left); }
+void SimSystem::setWindowLeft(int left) {
+    windowLeft_ = userMonitor_.first + clampCoordinate(scaledToDpi(left, dpi_));
+}
 
-void SimSystem::setWindowTop(int top) { windowTop_ = userMonitor_.second + clampCoordinate(top); }
+void SimSystem::setWindowTop(int top) { windowTop_ = userMonitor_.second + clampCoordinate(scaledToDpi(top, dpi_)); }
 
 void SimSystem::centreWindow() {
-    windowLeft_ = (kScreenWidth - windowWidth_) / 2;
-    windowTop_ = (kScreenHeight - windowHeight_) / 2;
+    windowLeft_ = (kScreenWidth - scaledToDpi(windowWidth_, dpi_)) / 2;
+    windowTop_ = (kScreenHeight - scaledToDpi(windowHeight_, dpi_)) / 2;
+}
+
+void SimPlatform::moveToMonitorOfDpi(int dpi) {
+    dpi_ = usableDpi(dpi);
+    if (events_) events_->dpiChanged();
 }
 
 void SimPlatform::closeWindow() {

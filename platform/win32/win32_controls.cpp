@@ -76,6 +76,7 @@ void Win32Platform::createControl(const ControlSpec& design) {
             SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Platform::labelProcedure)));
     }
     controls_[identifier] = control;
+    places_[identifier] = POINT{design.left, design.top};
 }
 
 HWND Win32Platform::hwnd(ControlId control) const {
@@ -123,10 +124,10 @@ void Win32Platform::setVisible(ControlId control, bool visible) {
 void Win32Platform::moveControl(ControlId control, int left, int top) {
     HWND window = hwnd(control);
     if (!window) return;
-    const RECT area = placeOf(window);
-    left = left == kKeep ? area.left : scaled(left);
-    top = top == kKeep ? area.top : scaled(top);
-    SetWindowPos(window, nullptr, clampCoordinate(left), clampCoordinate(top), 0, 0,
+    POINT& place = places_[controlIdentifier(control)];
+    if (left != kKeep) place.x = left;
+    if (top != kKeep) place.y = top;
+    SetWindowPos(window, nullptr, clampCoordinate(scaled(place.x)), clampCoordinate(scaled(place.y)), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -72,6 +72,23 @@ Image Win32Platform::drawLines(const std::vector<TextLine>& lines) {
     return picture;
 }
 
+bool Win32Platform::paintFace(HDC dc) {
+    if (face_.pixels.empty()) return false;
+    RECT area;
+    POINT client{0, 0};
+    if (!GetWindowRect(main_, &area) || !ClientToScreen(main_, &client)) return false;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = face_.width;
+    info.bmiHeader.biHeight = -face_.height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    return traced(SetDIBitsToDevice(dc, area.left - client.x, area.top - client.y, static_cast<DWORD>(face_.width),
+                                    static_cast<DWORD>(face_.height), 0, 0, 0, static_cast<UINT>(face_.height),
+                                    face_.pixels.data(), &info, DIB_RGB_COLORS) != 0,
+                  "SetDIBitsToDevice");
+}
+
 void Win32Platform::setWindowShape(const Image& picture, std::uint32_t transparent) {
     if (picture.width <= 0 || picture.height <= 0) return;
     // The colour as the screen, and so the picture, can hold it: on a display
@@ -80,11 +97,24 @@ void Win32Platform::setWindowShape(const Image& picture, std::uint32_t transpare
     const COLORREF held = GetNearestColor(screen.get(), transparent);
     ScopedGdiObject<HRGN> region(regionOfRuns(keptRuns(picture, held == CLR_INVALID ? transparent : held)));
     if (!traced(static_cast<bool>(region), "CombineRgn", "window shape")) return;
+    // The picture becomes the window's background before the shape is set:
+    // the names are painted with it, in one go, the moment the window shows,
+    // not as each label gets round to painting itself over a magenta face.
+    face_.width = picture.width;
+    face_.height = picture.height;
+    face_.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    for (std::size_t i = 0; i < face_.pixels.size(); ++i)
+        face_.pixels[i] = static_cast<std::uint32_t>(picture.bgr[3 * i]) |
+                          static_cast<std::uint32_t>(picture.bgr[3 * i + 1]) << 8 |
+                          static_cast<std::uint32_t>(picture.bgr[3 * i + 2]) << 16;
     // The system owns the region once it is set.
     if (traced(SetWindowRgn(main_, region.get(), TRUE) != 0, "SetWindowRgn")) region.take();
 }
 
-void Win32Platform::clearWindowShape() { traced(SetWindowRgn(main_, nullptr, TRUE) != 0, "SetWindowRgn", "none"); }
+void Win32Platform::clearWindowShape() {
+    face_ = Face{};
+    traced(SetWindowRgn(main_, nullptr, TRUE) != 0, "SetWindowRgn", "none");
+}
 
 }  // namespace win32
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cover_rivals.h"
+#include "platform/dpi_scale.h"
 #include "platform/exit_routines.h"
 #include "platform/held_keys.h"
 #include "platform/hotkey_repeats.h"
@@ -58,6 +59,7 @@ public:
     void setWindowTitle(const std::string& title) override;
     void setWindowNoActivate(bool on) override;
     void keepWindowOnTop(bool on) override;
+    void setWindowShown(bool shown) override;
     void setTimer(int timer, int milliseconds) override;
 
     // win32_controls.cpp
@@ -137,10 +139,13 @@ private:
     static constexpr UINT kVoiceChecked = WM_APP + 4;  // posted by the voice check's thread
 
     LRESULT handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // The form's places and sizes are for 96 DPI: every one the window takes
-    // goes through here, so that at 120 to 200 % the form is as large as the
-    // system's text and frames, and at 96 DPI every pixel stays where it is.
-    int scaled(int value) const { return MulDiv(value, dpi_, kFormDpi); }
+    // Every place and size the window takes goes through here (dpi_scale.h).
+    int scaled(int value) const { return scaledToDpi(value, dpi_); }
+    // win32_dpi.cpp: the window's own DPI, and the form scaled again to a new one.
+    int windowDpi() const;
+    void followWindowDpi();
+    void takeDpi(int dpi, const RECT* suggested);
+    void makeFonts();
     LRESULT colourControl(HDC dc, HWND control, bool editing);
     void repaint(ControlId control);
     void bringBackOnTop();
@@ -152,6 +157,8 @@ private:
     void reportForeground(HWND window);
     // Lines as the song labels draw their text, on a device context of the client area.
     void drawLines(HDC dc, const std::vector<TextLine>& lines);
+    // The picture the window's shape was made from, as the window's background; false: none.
+    bool paintFace(HDC dc);
     static void CALLBACK foregroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
                                            DWORD thread, DWORD time);
     void createControl(const ControlSpec& design);
@@ -199,13 +206,19 @@ private:
     ScopedGdiObject<HBRUSH> background_;  // set by the overlay; the class's COLOR_BTNFACE until then
     ScopedGdiObject<HBRUSH> greenBrush_;
     std::map<int, Colour> textColours_, backgrounds_;  // by control identifier, where the program changed them
-    static constexpr int kFormDpi = 96;
-    int dpi_ = kFormDpi;  // the screen's, read at start
+    int systemDpi_ = kFormDpi;  // the screen's at start, for which the system makes its fonts
+    int dpi_ = kFormDpi;        // the window's: that of its monitor
+    bool tellingDpi_ = false;   // the program is being told of a new DPI
+    std::map<int, POINT> places_;  // each control's corner at 96 DPI, by control identifier
     bool noActivate_ = false;
     HWND previousForeground_ = nullptr;  // of another program, the last that had the focus
     Scoped<HWINEVENTHOOK, &UnhookWinEvent> foregroundHook_;
     bool followingForeground_ = false;
     std::vector<TextLine> lines_;  // the window's own, drawn on its background
+    struct Face {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows from the top
+    } face_;  // the picture of the shape that stands
     CoverRivals coverRivals_;
     HotkeyHook* hotkeyHook_ = nullptr;
     HotkeyRepeats hotkeyRepeats_;

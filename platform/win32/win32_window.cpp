@@ -23,6 +23,7 @@ constexpr UINT_PTR kOnTopTimer = 1;
 constexpr UINT_PTR kProgramTimers = 100;  // plus the program's own number
 constexpr DWORD kFrame = WS_CAPTION | WS_SYSMENU;  // the form's fixed frame: a title bar with the system menu
 constexpr UINT kOnTopMilliseconds = 500;
+constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED: onto a monitor of another DPI (Windows 8.1 on)
 
 HICON loadIcon(HINSTANCE instance, const std::string& resource, int sizeMetric) {
     const int size = GetSystemMetrics(sizeMetric);
@@ -86,18 +87,29 @@ void frameChanged(HWND window) {
 
 }  // namespace
 
+void Win32Platform::makeFonts() {
+    font_.reset(controlFont(scaled(12)));
+    songFont_.reset(songFont(MulDiv(12, systemDpi_, kFormDpi)));  // at the screen's DPI, scaled below
+    if (dpi_ == systemDpi_) return;
+    // The screen's DPI is the system's, for which it makes the GUI font; the
+    // window stands on a monitor of another.
+    LOGFONTW face = {};
+    if (!traced(GetObjectW(songFont_.get(), sizeof face, &face) != 0, "GetObjectW", "song font")) return;
+    face.lfHeight = MulDiv(face.lfHeight, dpi_, systemDpi_);
+    songFont_.reset(CreateFontIndirectW(&face));
+}
+
 void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
     {
         // The program says it is DPI aware (its manifest): it scales itself, crisply.
         const HDC screen = GetDC(nullptr);
         const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kFormDpi;
         if (screen) ReleaseDC(nullptr, screen);
-        dpi_ = dpi >= kFormDpi && dpi <= 5 * kFormDpi ? dpi : kFormDpi;
+        systemDpi_ = dpi_ = usableDpi(dpi);
     }
     form_ = &form;
     events_ = &events;
-    font_.reset(controlFont(scaled(12)));
-    songFont_.reset(songFont(scaled(12)));
+    makeFonts();
 
     const std::wstring className = toWide(kMainWindowClass);
     WNDCLASSEXW windowClass = {};
@@ -116,6 +128,10 @@ void Win32Platform::loadWindow(const FormSpec& form, WindowEvents& events) {
                             WS_OVERLAPPED | kFrame | WS_MINIMIZEBOX, corner.x, corner.y, scaled(form.width),
                             scaled(form.height), nullptr, nullptr, instance_, nullptr);
     if (!traced(main_ != nullptr, "CreateWindowExW", "main window")) return;
+    if (windowDpi() != dpi_) {  // the primary monitor's DPI changed since the user logged on
+        takeDpi(windowDpi(), nullptr);
+        centreWindow();
+    }
     // Which window of another program has the focus, to give it back after 游戏.
     foregroundHook_.reset(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
                                           &Win32Platform::foregroundChanged, 0, 0,
@@ -171,6 +187,7 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
             break;
         }
         case WM_ERASEBKGND:
+            if (paintFace(reinterpret_cast<HDC>(wParam))) return TRUE;
             if (background_) {
                 RECT area;
                 GetClientRect(window, &area);
@@ -220,6 +237,9 @@ LRESULT Win32Platform::handleMain(HWND window, UINT message, WPARAM wParam, LPAR
                 KillTimer(window, wParam);  // the program's timers run out once
                 if (events_) events_->timerElapsed(static_cast<int>(wParam - kProgramTimers));
             }
+            return 0;
+        case kDpiChanged:
+            takeDpi(usableDpi(HIWORD(wParam)), reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_HELP: return TRUE;  // F1 opens no help
         case WM_DESTROY: PostQuitMessage(0); return 0;
@@ -302,7 +322,9 @@ void Win32Platform::giveFocusBack() {
     for (HWND below = GetWindow(main_, GW_HWNDNEXT); below && !target; below = GetWindow(below, GW_HWNDNEXT))
         if (canTakeFocusBack(below)) target = below;
     if (!target) return;
-    if (IsIconic(target)) ShowWindow(target, SW_RESTORE);
+    // Asynchronously: a full-screen game can take seconds to come back, and
+    // this thread must not wait for the game's.
+    if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
     traced(SetForegroundWindow(target) != FALSE, "SetForegroundWindow");
 }
 
@@ -316,6 +338,18 @@ void CALLBACK Win32Platform::foregroundChanged(HWINEVENTHOOK, DWORD, HWND window
 
 void Win32Platform::notePreviousForeground(HWND window) {
     if (window != main_ && canTakeFocusBack(window)) previousForeground_ = window;
+}
+
+void Win32Platform::setWindowShown(bool shown) {
+    if (!shown) {
+        // Hidden while it has the focus, it would leave the next window to the system's choice.
+        if (GetForegroundWindow() == main_) giveFocusBack();
+        ShowWindow(main_, SW_HIDE);
+        return;
+    }
+    ShowWindow(main_, SW_SHOWNOACTIVATE);
+    // Painted whole before the screen shows it: no name stands in magenta for a moment.
+    RedrawWindow(main_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void Win32Platform::setTimer(int timer, int milliseconds) {
@@ -372,6 +406,7 @@ void Win32Platform::setWindowLeft(int left) {
     GetWindowRect(main_, &area);
     SetWindowPos(main_, nullptr, userMonitorCorner().x + clampCoordinate(scaled(left)), area.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    followWindowDpi();
 }
 
 void Win32Platform::setWindowTop(int top) {
@@ -379,6 +414,7 @@ void Win32Platform::setWindowTop(int top) {
     GetWindowRect(main_, &area);
     SetWindowPos(main_, nullptr, area.left, userMonitorCorner().y + clampCoordinate(scaled(top)), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    followWindowDpi();
 }
 
 }  // namespace win32

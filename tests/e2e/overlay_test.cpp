@@ -2,11 +2,13 @@
 // screen, the rest is a hole, armed keys keep playing and Esc restarts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "tests/e2e/driver.h"
 #include "tests/e2e/other_window.h"
+#include "tests/e2e/screen_reader.h"
 #include "tests/e2e/songs.h"
 #include "tests/e2e/sound.h"
 
@@ -91,9 +93,15 @@ public:
     }
     // From now on the game minimises itself when it loses the focus, as a
     // full-screen game does.
-    void minimiseWhenLeft() { SetWindowLongPtrA(window(), GWLP_USERDATA, 1); }
+    void minimiseWhenLeft() { SetWindowLongPtrA(window(), GWLP_USERDATA, kMinimiseWhenLeft); }
+    // From now on it takes a second to come back from minimised, as a
+    // full-screen game that sets its display mode again.
+    void slowToComeBack() {
+        SetWindowLongPtrA(window(), GWLP_USERDATA, GetWindowLongPtrA(window(), GWLP_USERDATA) | kSlowToComeBack);
+    }
 
 private:
+    static constexpr LONG_PTR kMinimiseWhenLeft = 1, kSlowToComeBack = 2;  // its user data
     struct NewWindow {
         DWORD extendedStyle;
         RECT area;
@@ -111,8 +119,10 @@ private:
             result = 0;
             return true;
         }
-        if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && GetWindowLongPtrA(window, GWLP_USERDATA))
+        const LONG_PTR traits = GetWindowLongPtrA(window, GWLP_USERDATA);
+        if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE && (traits & kMinimiseWhenLeft))
             PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        if (message == WM_SIZE && wParam == SIZE_RESTORED && (traits & kSlowToComeBack)) Sleep(1000);
         return false;
     }
 
@@ -315,6 +325,29 @@ TEST(OverlayInAGame, NeverTakesTheFocusAndComesBackAboveATopMostWindow) {
     const HWND restarted = e2e::restartedPlayerWindow(player->processId());
     ASSERT_TRUE(restarted != nullptr);
     e2e::endProcessOf(restarted);
+}
+
+// The click on 游戏 never shows the window's magenta face with the form's
+// controls on it, not even while the game the focus goes back to takes a
+// second to come back from minimised: the screen, read every few
+// milliseconds, goes from the normal window to the names alone.
+TEST(OverlayInAGame, TheScreenNeverShowsTheMagentaFaceOnTheWayIn) {
+    auto player = startOverlayPlayer("overlay-entry");
+    Game game;
+    game.minimiseWhenLeft();
+    game.slowToComeBack();
+    player->click(platform::button(17));  // our window comes to the front first: the game minimises
+    const e2e::ScreenReader screen(GetSystemMetrics(SM_CXSCREEN));
+    int most = 0, pictures = 0;
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 2500; ++pictures)
+        most = std::max(most, screen.read().magenta);
+    EXPECT_LT(most, 100) << "the most magenta pixels in any of " << pictures << " pictures";  // not even a name's
+    ASSERT_TRUE(player->waitForOverlay());
+    EXPECT_GT(inksOnScreen("overlay-entry").red[1], 10);  // the names stand
+    e2e::pressKey(VK_ESCAPE);
+    ASSERT_TRUE(player->waitForExit(5000));
+    const HWND restarted = e2e::restartedPlayerWindow(player->processId());
+    if (restarted) e2e::endProcessOf(restarted);
 }
 
 // After 游戏 the focus goes back to the game, whatever else stands about:

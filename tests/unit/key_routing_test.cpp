@@ -32,6 +32,7 @@ public:
     void soundStarted(unsigned long) override {}
     void soundStopped() override {}
     void timerElapsed(int) override {}
+    void dpiChanged() override {}
     void voiceChecked(const platform::VoiceCheck&) override {}
     void foregroundChanged(const platform::Foreground&) override {}
 

@@ -116,6 +116,59 @@ TEST_F(Overlay, TheShapeKeepsTheRedLettersOfTheNamesAndNothingElse) {
     EXPECT_EQ(lines, (std::set<int>{1, 3, 13}));
 }
 
+// The overlay comes onto a monitor of 150 %: its place from the monitor's
+// corner, its names and its shape are drawn again at that DPI, from the
+// names themselves (a stretched picture would blur them into the magenta);
+// back on a monitor of 100 %, the shape is the first one again.
+TEST_F(Overlay, OnAMonitorOfAnotherDpiTheNamesAndTheShapeAreDrawnAtItsDpi) {
+    sim.focusGameOnMonitorAt(1920, 0);
+    sim.click(model::kGameButton);
+    const Runs at96 = sim.windowShapes().back();
+    sim.moveToMonitorOfDpi(144);
+    ASSERT_EQ(sim.windowShapes().size(), 2u);
+    const Runs at144 = sim.windowShapes().back();
+    const Image shown = sim.captureWindow();
+    EXPECT_EQ(shown.width, 524);  // 349 at 150 %
+    EXPECT_EQ(shown.height, 906);
+    EXPECT_EQ(platform::keptRuns(shown, 0xFF00FF), at144);
+    EXPECT_EQ(sim.window().left, 1920 - 180);
+    EXPECT_EQ(sim.window().top, 0);
+    std::set<int> lines;
+    for (const platform::Run& run : at144) {
+        for (int x = run.left; x < run.right; ++x) ASSERT_EQ(shown.pixel(x, run.y), 0x0000FFu);
+        lines.insert(run.y / 30);
+        EXPECT_GE(run.left, 264);
+    }
+    EXPECT_EQ(lines, (std::set<int>{1, 3, 13}));
+    // Each letter one and a half times as wide and as high: over twice the pixels.
+    const auto pixels = [](const Runs& runs) {
+        int n = 0;
+        for (const platform::Run& run : runs) n += run.right - run.left;
+        return n;
+    };
+    EXPECT_GT(pixels(at144), 2 * pixels(at96));
+
+    sim.moveToMonitorOfDpi(96);
+    EXPECT_EQ(sim.windowShapes().back(), at96);
+    EXPECT_EQ(sim.window().left, 1920 - 120);
+}
+
+// The window changes out of sight and comes back as the names alone: the
+// screen never shows its magenta face with the controls on it, whatever the
+// game the focus goes back to takes to come up; nor on the way back, when a
+// restart cannot go ahead.
+TEST_F(Overlay, TheScreenNeverShowsTheMagentaFaceWithTheControlsOnIt) {
+    sim.click(model::kGameButton);
+    EXPECT_TRUE(sim.windowShown());
+    EXPECT_TRUE(sim.windowShaped());
+    EXPECT_FALSE(sim.windowFaceSeen());
+    sim.refuseWrites(true);  // the run directory is read-only
+    sim.pressHotkey(27);
+    EXPECT_TRUE(sim.window().bordered);
+    EXPECT_TRUE(sim.windowShown());
+    EXPECT_FALSE(sim.windowFaceSeen());
+}
+
 TEST_F(Overlay, ArmedKeysKeepWorkingAndEscRestarts) {
     sim.click(model::kStartButton);
     sim.setText(platform::editBox(1), "112");
