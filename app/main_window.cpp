@@ -23,7 +23,8 @@ void MainWindow::initMainWindow() {
     for (int k = 1; k <= model::kRowCount; ++k) platform_.turnOffInputMethod(model::keyBoxOf(k));
     // Without a codec every key is silent: say once what to install.
     if (!platform_.canDecodeMp3()) platform_.messageBox(texts::kNoMp3Codec, texts::kInfoCaption);
-    packs::adoptUtf8File(platform_, options::settingsFilePath(platform_), texts::kJukeboxUtf8Converted);
+    packs::adoptUnicodeFile(platform_, options::settingsFilePath(platform_),
+                            {texts::kJukeboxUtf8Converted, texts::kJukeboxUtf16Converted});
     settings_ = options::readSettings(platform_);
     if (options::dropVoiceOnTheOutputDevice(settings_))
         platform_.messageBox(texts::kSameDeviceTwice, texts::kInfoCaption);

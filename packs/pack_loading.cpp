@@ -8,7 +8,7 @@
 namespace packs {
 
 void loadPackList(platform::Platform& platform, model::SlotTable& slots) {
-    adoptUtf8Settings(platform);
+    adoptUnicodeSettings(platform);
     const std::vector<std::string> names = listSections(platform);
     platform.listClear(model::kPackList);
     for (const std::string& name : names) platform.listAdd(model::kPackList, name);

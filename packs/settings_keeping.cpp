@@ -13,6 +13,7 @@ namespace {
 constexpr char kBackupSuffix[] = ".bak";
 constexpr char kKeptSuffix[] = ".kept";
 constexpr char kUtf8Suffix[] = ".utf8";
+constexpr char kUtf16Suffix[] = ".utf16";
 constexpr int kMostCopies = 99;
 
 // Keeps `bytes` beside the file under the suffix (then 2, 3 ...), unless a copy
@@ -103,18 +104,22 @@ bool SettingsKeeper::backUp(platform::Platform& platform) {
            platform.makeWritable(backup);
 }
 
-void adoptUtf8Settings(platform::Platform& platform) {
-    adoptUtf8File(platform, settingsPath(platform), texts::kUtf8Converted);
+void adoptUnicodeSettings(platform::Platform& platform) {
+    adoptUnicodeFile(platform, settingsPath(platform), {texts::kUtf8Converted, texts::kUtf16Converted});
 }
 
-void adoptUtf8File(platform::Platform& platform, const std::string& file, const char* told) {
+void adoptUnicodeFile(platform::Platform& platform, const std::string& file, const ConversionTold& said) {
     const std::optional<std::string> bytes = platform.readFile(file);
-    if (!bytes || !isUtf8Text(*bytes)) return;
-    const std::optional<std::string> converted = platform.utf8ToAnsi(withoutByteOrderMark(*bytes));
+    if (!bytes) return;
+    const std::optional<std::string> fromUtf16 = utf16AsUtf8(*bytes);
+    if (!fromUtf16 && !isUtf8Text(*bytes)) return;
+    const std::optional<std::string> converted =
+        platform.utf8ToAnsi(fromUtf16 ? *fromUtf16 : withoutByteOrderMark(*bytes));
     if (!converted) return;
+    const char* told = fromUtf16 ? said.fromUtf16 : said.fromUtf8;
     std::string lost;
     const std::string stored = storableText(platform, *converted, lost);
-    const Kept kept = keepCopy(platform, file, kUtf8Suffix, *bytes);
+    const Kept kept = keepCopy(platform, file, fromUtf16 ? kUtf16Suffix : kUtf8Suffix, *bytes);
     // The same UTF-8 bytes written again find their copy kept already: converted all the same.
     if (kept.name.empty() || !platform.writeFile(file, stored)) return;
     platform.messageBox(told + kept.name + (lost.empty() ? std::string() : std::string("\r\n") + texts::kRowsNotKept + lost),

@@ -29,10 +29,14 @@ private:
 };
 
 // Before the packs are listed.
-void adoptUtf8Settings(platform::Platform& platform);
-// A file of ours that Notepad saved as UTF-8 (jukebox.ini too) is converted
-// to code page 936 once, its original kept as FILE.utf8; `told` then, with
-// the copy's name.
-void adoptUtf8File(platform::Platform& platform, const std::string& file, const char* told);
+void adoptUnicodeSettings(platform::Platform& platform);
+// A file of ours that Notepad saved as UTF-8 or as UTF-16 ("Unicode";
+// jukebox.ini too) is converted to code page 936 once, its original kept as
+// FILE.utf8 or FILE.utf16; the user is then told which, with the copy's name.
+struct ConversionTold {
+    const char* fromUtf8;
+    const char* fromUtf16;
+};
+void adoptUnicodeFile(platform::Platform& platform, const std::string& file, const ConversionTold& told);
 
 }  // namespace packs

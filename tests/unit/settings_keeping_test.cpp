@@ -130,6 +130,36 @@ TEST_F(Keeping, AUtf8FileIsReadConvertedAndItsOriginalKept) {
     EXPECT_FALSE(std::filesystem::exists(path("pz.ini.utf82")));
 }
 
+TEST_F(Keeping, AUtf16FileIsReadConvertedAndItsOriginalKept) {
+    // 甲包 with row 1 on F1 playing D:\歌\a.mp3, as Notepad saves "Unicode" and
+    // "Unicode big endian"; the profile functions read both.
+    load();
+    const std::u16string text = u"[\u7532\u5305]\r\n\u5feb\u6377\u952e" u"1=112\r\n\u8def\u5f84" u"1=D:\\\u6b4c\\a.mp3\r\n";
+    for (const bool little : {true, false}) {
+        std::string utf16 = little ? "\xff\xfe" : "\xfe\xff";
+        for (const char16_t unit : text) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            utf16 += little ? std::string{low, high} : std::string{high, low};
+        }
+        SCOPED_TRACE(little ? "little-endian" : "big-endian");
+        std::filesystem::remove(path("pz.ini.utf16"));
+        place("pz.ini", utf16);
+        const std::size_t told = sim.messageBoxes().size();
+        sim.click(model::kLoadButton);
+        EXPECT_EQ(sim.listItem(model::kPackList, 0), "\xbc\xd7\xb0\xfc");  // 甲包
+        EXPECT_EQ(sim.text(platform::editBox(1)), "112");
+        EXPECT_EQ(slots.row(1).songPath, "D:\\\xb8\xe8\\a.mp3");  // 歌
+        EXPECT_EQ(bytes("pz.ini.utf16"), utf16);
+        ASSERT_EQ(sim.messageBoxes().size(), told + 1);
+        EXPECT_EQ(sim.messageBoxes().back().text, std::string(texts::kUtf16Converted) + "pz.ini.utf16");
+    }
+    // Broken UTF-16 (a lone surrogate) is no text to convert: left as it is.
+    const std::string broken = std::string("\xff\xfe[\0A\0]\0", 8) + std::string("\x00\xd8", 2);
+    place("pz.ini", broken);
+    sim.click(model::kLoadButton);
+    EXPECT_EQ(bytes("pz.ini"), broken);
+}
+
 TEST_F(Keeping, AReadOnlyBackupIsMadeWritableAndABackupThatCannotBeMadeIsTold) {
     place("pz.ini", "[A]\r\nk=1\r\n");
     sim.makeReadOnly("C:\\Games\\Tool\\pz.ini.bak");
