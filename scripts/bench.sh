@@ -115,3 +115,6 @@ echo "== the overlay"
 wine overlay_bench.exe 2>&1 | tr -d '\r' | quiet
 echo "== switching packs by hot key (median of $presses switches each way)"
 wine pack_bench.exe "$presses" 2>&1 | tr -d '\r' | quiet
+echo "== M4A through Media Foundation: measuring a four-minute song; the player on a 1.5 s tone, then a four-minute song"
+wine loudness_bench.exe 'songs\song4min.m4a' 5 2>&1 | tr -d '\r' | quiet
+wine player_bench.exe 'songs\formats\tone-44100-2ch.m4a' 'songs\song4min.m4a' 2>&1 | tr -d '\r' | quiet
