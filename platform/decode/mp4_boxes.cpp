@@ -1,5 +1,7 @@
 #include "platform/decode/mp4_boxes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -190,6 +192,17 @@ std::optional<Mp4SongSpan> mp4SongSpan(const std::uint8_t* file, std::size_t siz
             span.length = static_cast<std::int64_t>(edit->duration * span.timescale / movieScale);
     }
     return span;
+}
+
+SongFrames songFrames(const Mp4SongSpan& span, int rate, long long firstTime) {
+    // In long double: the file's numbers may be anything up to 2^63.
+    const long double scale = span.timescale;
+    const long double skip = std::round((span.start / scale - firstTime / 1e7L) * rate);
+    const long double longest = static_cast<long double>(std::numeric_limits<long>::max());
+    SongFrames song;
+    song.skip = skip <= 0 ? 0 : static_cast<long>(std::min(skip, longest));
+    if (span.length >= 0) song.length = static_cast<long long>(std::min(std::round(span.length / scale * rate), longest));
+    return song;
 }
 
 }  // namespace decode

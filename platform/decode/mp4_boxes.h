@@ -22,4 +22,15 @@ struct Mp4SongSpan {
 // (no tracks, only video, or its boxes broken before one is found).
 std::optional<Mp4SongSpan> mp4SongSpan(const std::uint8_t* file, std::size_t size);
 
+// What of a decoder's output is the song, in samples at its output `rate`,
+// when its first sample lies at `firstTime` on the track's time line (in
+// 100 ns units, as Media Foundation stamps samples): a system that has
+// dropped the encoder's delay already hands out its first sample that much
+// later, and only what is left of the delay is dropped here.
+struct SongFrames {
+    long skip = 0;
+    long long length = -1;  // negative: to the end
+};
+SongFrames songFrames(const Mp4SongSpan& span, int rate, long long firstTime);
+
 }  // namespace decode

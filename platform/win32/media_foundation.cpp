@@ -31,7 +31,6 @@ namespace {
 // Songs are read whole into memory (the reader seeks, the file does not): an
 // M4A this long runs for hours; a longer file is not a song.
 constexpr std::size_t kLongestFile = 256u << 20;
-constexpr double kUnitsPerSecond = 1e7;  // a sample's time is counted in 100 ns
 
 bool succeeded(HRESULT result, const char* call) {
     if (FAILED(result)) traceFailure(call, static_cast<unsigned long>(result));
@@ -47,11 +46,6 @@ std::vector<std::uint8_t> readWhole(mp3::ByteSource& file) {
         bytes.resize(bytes.size() - (64u << 10) + read);
     } while (read > 0 && bytes.size() <= kLongestFile);
     return bytes;
-}
-
-// `value` counted in units of `scale` a second, counted in samples of `rate`.
-long long rescale(long long value, std::uint32_t scale, int rate) {
-    return static_cast<long long>(static_cast<double>(value) * rate / scale + 0.5);
 }
 
 }  // namespace
@@ -122,12 +116,8 @@ private:
         DWORD size = 0;
         if (!succeeded(buffer->Lock(&bytes, nullptr, &size), "IMFMediaBuffer::Lock")) return;
         if (!window_) {
-            // Where the first decoded sample lies on the track's time line
-            // says how much of the delay is still there to drop.
-            const long long first = static_cast<long long>(static_cast<double>(time) / kUnitsPerSecond * format_.sampleRate + 0.5);
-            const long long start = rescale(span_.start, span_.timescale, format_.sampleRate);
-            const long long length = span_.length < 0 ? -1 : rescale(span_.length, span_.timescale, format_.sampleRate);
-            window_.emplace(static_cast<long>(std::max(0LL, start - first)), length, format_.channels);
+            const decode::SongFrames song = decode::songFrames(span_, format_.sampleRate, time);
+            window_.emplace(song.skip, song.length, format_.channels);
         }
         const std::size_t samples = size / sizeof(std::int16_t) / format_.channels * format_.channels;
         window_->pass(reinterpret_cast<const std::int16_t*>(bytes), samples, pcm);

@@ -131,4 +131,32 @@ TEST(Mp4Boxes, BrokenBoxesAreReadNoFurtherThanTheFile) {
     EXPECT_EQ(spanOf(hugeList)->start, 1024);
 }
 
+// The delay is dropped once: by the system when it stamps its first sample
+// at the song's start (as Wine's does), here when it hands out the delay.
+TEST(Mp4Boxes, SongFramesDropOnlyWhatIsLeftOfTheDelay) {
+    const decode::Mp4SongSpan ffmpeg{44100, 1024, 66150}, itunes{44100, 2112, 66150}, open{44100, 1024, -1};
+    constexpr long long kPacket = 232199;  // 1024 samples at 44.1 kHz in 100 ns units
+    struct Case {
+        const char* what;
+        decode::Mp4SongSpan span;
+        int rate;
+        long long firstTime;
+        long skip;
+        long long length;
+    } cases[] = {
+        {"all of the delay handed out", ffmpeg, 44100, 0, 1024, 66150},
+        {"the delay dropped by the system", ffmpeg, 44100, kPacket, 0, 66150},
+        {"one packet of two dropped", itunes, 44100, kPacket, 1088, 66150},
+        {"later than the song's start", ffmpeg, 44100, 2 * kPacket, 0, 66150},
+        {"no length given", open, 44100, 0, 1024, -1},
+        {"output at twice the track's rate (HE-AAC)", {22050, 1024, 33075}, 44100, 0, 2048, 66150},
+        {"a 48 kHz track", {48000, 1024, 72000}, 48000, 213333, 0, 72000},
+    };
+    for (const Case& c : cases) {
+        const decode::SongFrames song = decode::songFrames(c.span, c.rate, c.firstTime);
+        EXPECT_EQ(song.skip, c.skip) << c.what;
+        EXPECT_EQ(song.length, c.length) << c.what;
+    }
+}
+
 }  // namespace
