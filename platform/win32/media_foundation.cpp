@@ -29,8 +29,9 @@ namespace win32 {
 namespace {
 
 // Songs are read whole into memory (the reader seeks, the file does not): an
-// M4A this long runs for hours; a longer file is not a song.
-constexpr std::size_t kLongestFile = 256u << 20;
+// M4A this long runs for an hour at 128 kbit/s; a longer file is not a song,
+// and a 32-bit process may not find room for it twice (the stream copies it).
+constexpr std::size_t kLongestFile = 64u << 20;
 
 bool succeeded(HRESULT result, const char* call) {
     if (FAILED(result)) traceFailure(call, static_cast<unsigned long>(result));
@@ -38,14 +39,14 @@ bool succeeded(HRESULT result, const char* call) {
 }
 
 std::vector<std::uint8_t> readWhole(mp3::ByteSource& file) {
+    constexpr std::size_t kChunk = 64u << 10;
     std::vector<std::uint8_t> bytes;
-    std::size_t read = 0;
-    do {
-        bytes.resize(bytes.size() + (64u << 10));
-        read = file.read(bytes.data() + bytes.size() - (64u << 10), 64u << 10);
-        bytes.resize(bytes.size() - (64u << 10) + read);
-    } while (read > 0 && bytes.size() <= kLongestFile);
-    return bytes;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kChunk);
+        bytes.resize(had + file.read(bytes.data() + had, kChunk));
+        if (bytes.size() < had + kChunk || bytes.size() > kLongestFile) return bytes;
+    }
 }
 
 }  // namespace
