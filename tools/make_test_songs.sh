@@ -88,6 +88,10 @@ for rate in 44100 48000; do
             flac --silent --force -o "$out/formats/$name.flac" "$out/formats/$name.wav" 2>/dev/null
             oggenc --quiet -q 4 -o "$out/formats/$name.ogg" "$out/formats/$name.wav" 2>/dev/null
         done
+        # AAC in M4A (ffmpeg's own encoder), from the 16-bit tone: its edit
+        # list says where the tone lies after the encoder's delay.
+        name="tone-$rate-${channels}ch"
+        ffmpeg -nostdin -loglevel error -y -i "$out/formats/$name-16.wav" -c:a aac -b:a 128k "$out/formats/$name.m4a"
     done
 done
 sox -n -r 44100 -c 2 -e floating-point -b 32 "$out/formats/tone-float32.wav" synth 1.5 sine 1000 vol 0.5
@@ -109,4 +113,18 @@ printf '\x5a' | dd of="$out/formats/bad-crc.flac" bs=1 seek=$((size / 3)) conv=n
 size=$(stat -c %s "$work/long10s.ogg")
 { head -c $((size / 3)) "$work/long10s.ogg"; tail -c +$((size / 2)) "$work/long10s.ogg"; } > "$out/formats/missing-page.ogg"
 { printf 'RIFF\377\377\377\377WAVEJUNK\377\377\377\377'; tail -c +13 "$work/long10s.wav"; } > "$out/formats/huge-chunk.wav"
+# M4A: a four-minute song; one with a video track only, one with no track at
+# all (its type box alone), one cut short before its index (which ffmpeg
+# writes last), one cut short inside its sound (index first).
+ffmpeg -nostdin -loglevel error -y -i "$work/song4min.wav" -c:a aac -b:a 128k "$out/song4min.m4a"
+ffmpeg -nostdin -loglevel error -y -f lavfi -i color=c=black:s=64x64:d=2 -c:v mpeg4 "$out/formats/video-only.m4a"
+head -c "$(od -An -tu4 --endian=big -N4 "$out/formats/tone-44100-2ch.m4a" | tr -d " ")" "$out/formats/tone-44100-2ch.m4a" \
+    > "$out/formats/no-tracks.m4a"
+ffmpeg -nostdin -loglevel error -y -i "$work/long10s.wav" -c:a aac -b:a 128k "$work/long10s.m4a"
+ffmpeg -nostdin -loglevel error -y -i "$work/long10s.wav" -c:a aac -b:a 128k -movflags +faststart "$work/long10s-indexed.m4a"
+size=$(stat -c %s "$work/long10s.m4a")
+head -c $((size / 2)) "$work/long10s.m4a" > "$out/formats/truncated.m4a"
+size=$(stat -c %s "$work/long10s-indexed.m4a")
+head -c $((size / 2)) "$work/long10s-indexed.m4a" > "$out/formats/truncated-indexed.m4a"
+: > "$out/formats/empty.m4a"
 touch "$out/.made"

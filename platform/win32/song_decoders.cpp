@@ -38,6 +38,7 @@ private:
 SongDecoders::SongDecoders(bool holdCommon) {
     if (!holdCommon) return;
     for (int channels = 1; channels <= 2; ++channels) common_[channels - 1].open(commonMp3Format(channels));
+    mediaFoundation_.start();
 }
 
 AcmDecoder* SongDecoders::ready(const mp3::FrameHeader& format) {
@@ -50,6 +51,7 @@ AcmDecoder* SongDecoders::ready(const mp3::FrameHeader& format) {
 }
 
 std::unique_ptr<decode::Decoder> SongDecoders::open(decode::Container container, mp3::ByteSource& source) {
+    if (container == decode::Container::Mp4) return mediaFoundation_.openMp4(source);
     if (container != decode::Container::Mp3) return nullptr;
     auto reader = std::make_unique<mp3::FrameReader>(source);
     if (!reader->open()) return nullptr;

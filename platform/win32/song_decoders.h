@@ -2,11 +2,14 @@
 // What the system decodes for the songs: MP3 through its ACM codec, held
 // open from the start in the commonest formats, stereo and mono at 44.1 kHz,
 // and one more for songs of another, so a song of those never waits for the
-// codec to be loaded. Other formats decode in portable code (open_song.h).
+// codec to be loaded; M4A (AAC) through Media Foundation, started with them.
+// Other formats decode in portable code (open_song.h). Made, used and
+// dropped on one thread.
 #include <memory>
 
 #include "platform/decode/open_song.h"
 #include "platform/win32/acm_decoder.h"
+#include "platform/win32/media_foundation.h"
 
 namespace platform {
 namespace win32 {
@@ -22,6 +25,7 @@ private:
     AcmDecoder* ready(const mp3::FrameHeader& format);
 
     AcmDecoder common_[2], other_;
+    MediaFoundation mediaFoundation_;
 };
 
 }  // namespace win32

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
@@ -197,3 +200,41 @@ TEST(Normalizing, ACacheFileThatCannotBeWrittenIsToldOnceAndLeavesNothingBehind)
 }
 
 }  // namespace
+
+// The loudness the program wrote down for `song`; NaN when it has none.
+double measuredLoudness(const std::string& folder, const std::string& song) {
+    const std::string text = e2e::readFile(folder + "jukebox-loudness.txt");
+    const std::size_t name = text.find(song);
+    if (name == std::string::npos) return std::nan("");
+    const std::size_t line = text.rfind('\n', name) == std::string::npos ? 0 : text.rfind('\n', name) + 1;
+    std::size_t field = line;
+    for (int tab = 0; tab < 2; ++tab) field = text.find('\t', field) + 1;  // size, time, then the loudness
+    char* end = nullptr;
+    const double lufs = std::strtod(text.c_str() + field, &end);
+    return end == text.c_str() + field ? std::nan("") : lufs;
+}
+
+// An M4A is measured as the tone it was encoded from, by the same meter:
+// what the encoder's delay and padding add is silence the meter would count.
+TEST(Normalizing, AnM4aMeasuresAsTheToneItWasMadeFrom) {
+    const std::string folder = e2e::testFolder();
+    const std::vector<std::string> songs = {"formats/tone-44100-2ch.m4a", "formats/tone-44100-2ch-16.wav",
+                                            "formats/tone-48000-1ch.m4a", "formats/tone-48000-1ch-16.wav"};
+    std::vector<std::string> paths;
+    for (const auto& song : songs) paths.push_back(e2e::songsFolder() + song);
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("P", paths));
+    e2e::writeFile(folder + "jukebox.ini", jukeboxIni(2));
+    e2e::Player player(folder);
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] {
+            for (const auto& song : songs)
+                if (std::isnan(measuredLoudness(folder, song.substr(8)))) return false;
+            return true;
+        },
+        20000));
+    for (std::size_t i = 0; i < songs.size(); i += 2) {
+        const double m4a = measuredLoudness(folder, songs[i].substr(8)), wav = measuredLoudness(folder, songs[i + 1].substr(8));
+        ASSERT_FALSE(std::isnan(wav)) << songs[i + 1];
+        EXPECT_NEAR(m4a, wav, 0.1) << songs[i];
+    }
+}

@@ -192,17 +192,14 @@ TEST(SoundOfAnotherFormat, PlaysAtItsOwnPitchAndSpeedThroughTheOneDevice) {
     EXPECT_FALSE(player->waitForExit(0));
 }
 
-TEST(SoundOfEveryFormat, PlaysEachForItsLengthAtItsPitchWithoutAClick) {
-    // 1.5 s of 1000 Hz (800 Hz when mono), each format at either rate, width
-    // and channel count; the file's name decides nothing.
-    auto player = startWithSongs({"formats/tone-44100-2ch-16.flac", "formats/tone-48000-1ch-24.flac",
-                                  "formats/tone-48000-2ch-24.wav", "formats/tone-float32.wav",
-                                  "formats/tone-44100-2ch-16.ogg", "formats/tone-48000-1ch-16.ogg",
-                                  "formats/renamed-flac.mp3"});
-    struct Case {
-        WORD key;
-        int frequency;
-    } cases[] = {{VK_F5, 1000}, {VK_F6, 800}, {VK_F7, 1000}, {VK_F8, 1000}, {VK_F9, 1000}, {VK_F10, 800}, {VK_F11, 1000}};
+struct ToneCase {
+    WORD key;
+    int frequency;
+};
+
+// Each key's song, 1.5 s of a tone, is heard for its length at its pitch,
+// with no click at either end.
+void expectEachPlaysAsATone(const std::vector<ToneCase>& cases) {
     for (const auto& c : cases) {
         e2e::SoundCapture capture;
         e2e::pressKey(c.key);
@@ -220,6 +217,52 @@ TEST(SoundOfEveryFormat, PlaysEachForItsLengthAtItsPitchWithoutAClick) {
             if (begun && run.frequency != 0 && run.frequency != c.frequency) other += run.milliseconds;
         }
         EXPECT_LE(other, 20) << c.key << ": " << e2e::describe(runs);
+    }
+}
+
+TEST(SoundOfEveryFormat, PlaysEachForItsLengthAtItsPitchWithoutAClick) {
+    // 1.5 s of 1000 Hz (800 Hz when mono), each format at either rate, width
+    // and channel count; the file's name decides nothing.
+    auto player = startWithSongs({"formats/tone-44100-2ch-16.flac", "formats/tone-48000-1ch-24.flac",
+                                  "formats/tone-48000-2ch-24.wav", "formats/tone-float32.wav",
+                                  "formats/tone-44100-2ch-16.ogg", "formats/tone-48000-1ch-16.ogg",
+                                  "formats/renamed-flac.mp3"});
+    expectEachPlaysAsATone(
+        {{VK_F5, 1000}, {VK_F6, 800}, {VK_F7, 1000}, {VK_F8, 1000}, {VK_F9, 1000}, {VK_F10, 800}, {VK_F11, 1000}});
+    EXPECT_FALSE(player->waitForExit(0));
+}
+
+TEST(SoundOfEveryFormat, M4aPlaysForItsLengthAtItsPitchWithoutAClick) {
+    // AAC through the system's decoder; the encoder's delay and padding are
+    // not heard (they would lengthen the tone by 23 ms and more).
+    auto player = startWithSongs({"formats/tone-44100-2ch.m4a", "formats/tone-44100-1ch.m4a",
+                                  "formats/tone-48000-2ch.m4a", "formats/tone-48000-1ch.m4a"});
+    expectEachPlaysAsATone({{VK_F5, 1000}, {VK_F6, 800}, {VK_F7, 1000}, {VK_F8, 800}});
+    EXPECT_FALSE(player->waitForExit(0));
+}
+
+TEST(SoundOfEveryFormat, BrokenM4aStaysQuietAndHoldsUpNoOtherKey) {
+    // F5: row1.mp3 (300 Hz for a second). Then M4A files with no sound track
+    // (video only, no track at all), cut before their index, of no bytes; and
+    // one cut inside its sound (1000 Hz), which plays what it has until cut.
+    auto player = startWithSongs({"row1.mp3", "formats/video-only.m4a", "formats/no-tracks.m4a",
+                                  "formats/truncated.m4a", "formats/empty.m4a", "formats/truncated-indexed.m4a"});
+    struct Case {
+        WORD key;
+        bool quiet;
+    } cases[] = {{VK_F6, true}, {VK_F7, true}, {VK_F8, true}, {VK_F9, true}, {VK_F10, false}};
+    for (const auto& c : cases) {
+        e2e::SoundCapture capture;
+        e2e::pressKey(c.key);
+        Sleep(100);
+        e2e::pressKey(VK_F5);
+        Sleep(1000 + 900);
+        const auto runs = capture.runs();
+        EXPECT_NEAR(capture.heard(300), 1000, 150) << c.key << ": " << e2e::describe(runs);
+        if (c.quiet) {
+            EXPECT_LE(capture.heard(1000), 20) << c.key << ": " << e2e::describe(runs);
+        }
+        EXPECT_TRUE(IsWindow(player->window()));
     }
     EXPECT_FALSE(player->waitForExit(0));
 }
