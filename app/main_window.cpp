@@ -4,6 +4,7 @@
 #include "hotkeys/dispatch.h"
 #include "hotkeys/key_capture.h"
 #include "model/texts.h"
+#include "options/hotkey_modifiers.h"
 #include "options/key_rules.h"
 #include "options/settings_store.h"
 #include "options/voice_check_report.h"
@@ -44,6 +45,10 @@ void MainWindow::refuseUnfitKeys() {
         settings_.pushToTalk = 0;
         platform_.messageBox(texts::kPushToTalkRefused, texts::kInfoCaption);
     }
+    if (!options::modifiersAllowed(settings_.hotkeyModifiers)) {
+        settings_.hotkeyModifiers = 0;
+        platform_.messageBox(texts::kModifiersRefused, texts::kInfoCaption);
+    }
 }
 
 void MainWindow::clicked(platform::ControlId control) {
@@ -53,7 +58,7 @@ void MainWindow::clicked(platform::ControlId control) {
     if (control == model::kSaveButton) packs::savePack(platform_, slots_, keeper_);
     if (control == model::kGameButton) {
         holdEsc(true);  // the way back, from the first step of the overlay on
-        overlay_.enter(platform_, slots_, settings_.overlayKeys);
+        overlay_.enter(platform_, slots_, settings_.overlayKeys, settings_.hotkeyModifiers);
     }
     if (const int row = model::rowOfBrowseButton(control)) {
         packs::chooseSongFile(platform_, slots_, row);
@@ -71,7 +76,8 @@ bool MainWindow::keyDown(platform::ControlId control, int keyCode, int modifiers
         return false;  // the key was for the key setting, and does nothing else
     }
     if (control == model::kStartButton &&
-        hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode, settings_.pushToTalk))
+        hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode, settings_.pushToTalk,
+                                    settings_.hotkeyModifiers))
         afterArming();
     if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keeper_, keyCode);
     if (const int row = model::rowOfKeyBox(control)) {
@@ -170,7 +176,8 @@ void MainWindow::applySettings(const model::Settings& settings) {
     }
     if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
     const bool keysChanged = settings.previousPack != settings_.previousPack || settings.nextPack != settings_.nextPack ||
-                             settings.pushToTalk != settings_.pushToTalk;
+                             settings.pushToTalk != settings_.pushToTalk ||
+                             settings.hotkeyModifiers != settings_.hotkeyModifiers;
     const bool normalizeChanged = settings.normalize != settings_.normalize;
     settings_ = settings;
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
@@ -181,13 +188,13 @@ void MainWindow::applySettings(const model::Settings& settings) {
     if (keysChanged && hotkeys::armed(platform_)) {
         // A row on the old push-to-talk key plays again; one on the new one stands aside.
         packKeys_.release(platform_, hotkeys_);
-        hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk);
+        hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk, settings_.hotkeyModifiers);
         afterArming();
     }
 }
 
 void MainWindow::toggleHotkeys() {
-    hotkeys::toggleHotkeys(platform_, hotkeys_, slots_, settings_.pushToTalk);
+    hotkeys::toggleHotkeys(platform_, hotkeys_, slots_, settings_.pushToTalk, settings_.hotkeyModifiers);
     afterArming();
 }
 
@@ -210,7 +217,7 @@ void MainWindow::switchPack(int step) {
     // The pack keys stand aside while the rows take their keys, as at arming.
     packKeys_.release(platform_, hotkeys_);
     if (!packs::stepPack(platform_, slots_, step)) return afterArming();
-    hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk);
+    hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk, settings_.hotkeyModifiers);
     // The song plays on, but its row is another pack's now: no mark, no stop.
     playingRow_ = 0;
     lastPlay_ = {};
@@ -265,7 +272,7 @@ void MainWindow::handleRestart(restart::Restart outcome) {
 }
 
 void MainWindow::showKeyTrouble() {
-    keyTrouble_ = hotkeys::markUnregisteredRows(platform_, slots_, settings_.pushToTalk);
+    keyTrouble_ = hotkeys::markUnregisteredRows(platform_, slots_, settings_.pushToTalk, settings_.hotkeyModifiers);
     if (!packKeys_.trouble().empty())
         keyTrouble_ += (keyTrouble_.empty() ? std::string(texts::kKeysNotArmed) : std::string(texts::kListSeparator)) +
                        packKeys_.trouble();

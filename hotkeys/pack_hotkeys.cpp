@@ -10,8 +10,11 @@ void PackHotkeys::hold(platform::Platform& platform, HotkeyFacility& facility, c
     release(platform, facility);
     const auto take = [&](int key) {
         if (key == 0) return 0;
-        const int identifier = facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget, 0, key);
-        if (identifier == 0) trouble_ += (trouble_.empty() ? std::string() : texts::kListSeparator) + model::keyName(key);
+        const int identifier = facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget,
+                                                       settings.hotkeyModifiers, key);
+        if (identifier == 0)
+            trouble_ += (trouble_.empty() ? std::string() : texts::kListSeparator) +
+                        model::hotkeyName(settings.hotkeyModifiers, key);
         return identifier;
     };
     previous_ = take(settings.previousPack);

@@ -10,12 +10,12 @@ namespace hotkeys {
 
 class PackHotkeys {
 public:
-    // Holds the settings' keys in place of those held; 0 holds nothing.
+    // Holds the settings' keys, with the settings' modifiers, in place of those held; 0 holds nothing.
     void hold(platform::Platform& platform, HotkeyFacility& facility, const model::Settings& settings);
     void release(platform::Platform& platform, HotkeyFacility& facility);
     // -1 for the previous pack's identifier, +1 for the next's, else 0.
     int stepOf(int identifier) const;
-    // The names of the keys that could not be held, for the title bar; empty when none.
+    // The names of the keys (with their modifiers) that could not be held, for the title bar; empty when none.
     const std::string& trouble() const { return trouble_; }
 
 private:

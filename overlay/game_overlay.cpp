@@ -32,11 +32,11 @@ void showEverythingButTheSongs(platform::Platform& platform, const model::SlotTa
 }
 
 // What row k's line shows: its song box's text, after its key's name when asked.
-std::string lineOf(platform::Platform& platform, const model::SlotTable& slots, int k, bool showKeys) {
+std::string lineOf(platform::Platform& platform, const model::SlotTable& slots, int k, bool showKeys, int modifiers) {
     const std::string song = platform.text(slots.row(k).songBox);
     const int key = model::keyCodeOfText(platform.text(slots.row(k).keyBox));
     if (!showKeys || song.empty() || key <= 0) return song;
-    return model::keyName(key) + " " + song;
+    return model::hotkeyName(modifiers, key) + " " + song;
 }
 
 platform::TextLine noticeLine(std::string text, int top) {
@@ -45,9 +45,10 @@ platform::TextLine noticeLine(std::string text, int top) {
 
 }  // namespace
 
-void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys) {
+void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys, int modifiers) {
     active_ = true;
     showKeys_ = showKeys;
+    modifiers_ = modifiers;
     platform.setLeft(model::kGameButton, 100);
     platform.setTop(model::kGameButton, 200);
     platform.setVisible(model::kGameButton, false);
@@ -123,7 +124,7 @@ void GameOverlay::setNotice(platform::Platform& platform, const model::SlotTable
 
 void GameOverlay::showNames(platform::Platform& platform, const model::SlotTable& slots) {
     for (int k = 1; k <= model::kRowCount; ++k)
-        platform.setText(slots.row(k).songLabel, lineOf(platform, slots, k, showKeys_));
+        platform.setText(slots.row(k).songLabel, lineOf(platform, slots, k, showKeys_, modifiers_));
     redraw(platform, slots);
 }
 

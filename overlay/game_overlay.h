@@ -28,8 +28,9 @@ constexpr int kPackNameMilliseconds = 2000;
 
 class GameOverlay {
 public:
-    // Click of the game button; `showKeys` puts each row's key before its song.
-    void enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys);
+    // Click of the game button; `showKeys` puts each row's key, with the
+    // keys' `modifiers` (RegisterHotKey's flags), before its song.
+    void enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys, int modifiers = 0);
     // The normal window again, as the form lays it down, the mark kept.
     void leave(platform::Platform& platform, const model::SlotTable& slots);
     bool active() const { return active_; }
@@ -49,6 +50,7 @@ private:
     int marked_ = 0;
     bool active_ = false;
     bool showKeys_ = false;
+    int modifiers_ = 0;
     std::string packName_;  // shown above the names; empty: none
     std::vector<std::string> notice_;
 };

@@ -5,6 +5,8 @@
 // program that is not. What the system lets us read of that process says
 // how it runs: a process whose token we may not open (or which we may not
 // open at all) has rights above ours; one that is gone says nothing.
+#include "platform/hotkey_flags.h"
+
 namespace platform {
 
 enum class RightsQuery {
@@ -24,5 +26,16 @@ constexpr bool keysKeptFromUs(bool weAreElevated, RightsQuery query, bool elevat
     }
     return false;
 }
+
+// A hot key pressed while a window whose keys are kept from us has the focus
+// still reaches us when it holds Ctrl or Alt; without them (Shift alone does
+// not help) it goes to that window only.
+constexpr bool hotkeyReachesUs(bool keysKept, int hotkeyModifiers) {
+    return !keysKept || (hotkeyModifiers & (kHotkeyCtrl | kHotkeyAlt)) != 0;
+}
+
+// A synthetic key (SendInput) for a window whose keys are kept from us is
+// dropped, silently: neither the call's result nor its error says so.
+constexpr bool sentKeyArrives(bool keysKept) { return !keysKept; }
 
 }  // namespace platform

@@ -174,7 +174,10 @@ protected:
     struct HotkeyOwner {
         WindowHandle window;  // 0: another program
         int identifier;
+        int flags = 0;  // as registered, kHotkeyNoRepeat among them
     };
+    // The registry's key: a key code with its modifiers (Alt, Ctrl, Shift, Win).
+    static int combination(int modifiers, int keyCode) { return (modifiers & 0xF) << 8 | keyCode; }
     struct Message {
         enum Kind { Hotkey, KeyDown, KeyUp, SoundStarted, SoundStopped } kind;
         int value;  // identifier, virtual key or ticket
@@ -238,7 +241,12 @@ protected:
     std::map<int, unsigned> timers_;  // when each runs out, on the clock
 
     // Hot keys.
-    std::map<int, HotkeyOwner> hotkeys_;  // by key code, no modifiers
+    std::map<int, HotkeyOwner> hotkeys_;  // by combination
+    // The window in front belongs to a program whose keys are kept from us
+    // (rights above ours): hot keys without Ctrl or Alt and synthetic keys
+    // do not cross (platform/rights_rule.h).
+    bool foregroundAbove_ = false;
+    std::vector<std::pair<int, bool>> arrivedKeys_;  // synthetic keys the window in front got
     HotkeyHook* hook_ = nullptr;
     HotkeyRepeats repeats_;
     int hookCount_ = 0;

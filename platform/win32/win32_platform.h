@@ -211,6 +211,7 @@ private:
     struct EscHotkey {
         HWND window = nullptr;
         int identifier = 0;  // 0: Esc is not a hot key of ours
+        UINT modifiers = 0;  // as registered
     } esc_;
     int escAside_ = 0;  // own menus, dialogs and message boxes open now
     WNDPROC previousMainProcedure_ = nullptr;
