@@ -267,7 +267,9 @@ void MainWindow::handleRestart(restart::Restart outcome) {
     holdEscAsSettingsSay();
     if (outcome == restart::Restart::NoExecutable || restartFailureTold_) return;
     restartFailureTold_ = true;
-    platform_.messageBox(outcome == restart::Restart::NotWritten ? texts::kRestartNotWritten : texts::kRestartNotStarted,
+    platform_.messageBox(outcome == restart::Restart::NotWritten           ? texts::kRestartNotWritten
+                         : outcome == restart::Restart::ElevatedNotStarted ? texts::kElevatedNotStarted
+                                                                           : texts::kRestartNotStarted,
                          texts::kInfoCaption);
 }
 

@@ -216,6 +216,11 @@ public:
     enum class ElevatedStart { Started, Declined, Failed };
     virtual ElevatedStart startElevated(const std::string& program, const std::string& parameters,
                                         const std::string& workingDirectory) = 0;
+    // What follows the program's own name on its command line.
+    virtual std::string commandLineArguments() = 0;
+    // Waits until a process has ended, at most `milliseconds`; true when it
+    // has ended (or there is no such process).
+    virtual bool waitForProcessEnd(unsigned processId, int milliseconds) = 0;
     // While on, each change of the foreground to a window of another program
     // raises foregroundChanged (an event hook: nothing runs between changes).
     virtual void followForeground(bool on) = 0;

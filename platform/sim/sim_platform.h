@@ -43,6 +43,10 @@ public:
     // The process runs elevated; the system's prompt for rights is answered so.
     void runElevated(bool elevated) { elevated_ = elevated; }
     void answerElevation(ElevatedStart answer) { elevationAnswer_ = answer; }
+    // The program was started with these arguments after its name.
+    void setCommandLineArguments(std::string arguments) { arguments_ = std::move(arguments); }
+    // Each wait for a process's end, in order.
+    const std::vector<std::pair<unsigned, int>>& processWaits() const { return waits_; }
     // Another window takes the focus (seen only while the program follows it);
     // its keys are kept from us when it runs above our rights, which is what
     // `foreground` tells unless `above` says otherwise (rights not readable).

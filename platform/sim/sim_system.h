@@ -57,6 +57,8 @@ public:
     ElevatedStart startElevated(const std::string& program, const std::string& parameters,
                                 const std::string& workingDirectory) override;
     void followForeground(bool on) override { followingForeground_ = on; }
+    std::string commandLineArguments() override { return arguments_; }
+    bool waitForProcessEnd(unsigned processId, int milliseconds) override;
 
     // sim_window.cpp
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
@@ -167,6 +169,7 @@ public:
     static constexpr WindowHandle kMainWindow = 0x10000;
     static constexpr unsigned kProcessId = 4242;
     static constexpr char kInterpreter[] = "C:\\Windows\\system32\\cmd.exe";
+    static constexpr char kSystemFolder[] = "C:\\Windows\\system32";
     static constexpr std::uint32_t kButtonFace = 0xF0F0F0;
     static constexpr int kFrame = 3, kTitleBar = 22;  // of the window with its frame
 
@@ -209,6 +212,8 @@ protected:
     std::vector<unsigned> terminated_;
     bool elevated_ = false;
     ElevatedStart elevationAnswer_ = ElevatedStart::Started;
+    std::string arguments_;
+    std::vector<std::pair<unsigned, int>> waits_;  // process, milliseconds
     bool followingForeground_ = false;
 
     // Window and controls.

@@ -38,6 +38,8 @@ public:
     bool terminateProcess(unsigned processId) override;
     ElevatedStart startElevated(const std::string& program, const std::string& parameters,
                                 const std::string& workingDirectory) override;
+    std::string commandLineArguments() override;
+    bool waitForProcessEnd(unsigned processId, int milliseconds) override;
 
     // win32_foreground.cpp
     bool runsElevated() override;

@@ -6,6 +6,7 @@
 #include "platform/ansi_text.h"
 #include "platform/loudness_cache.h"
 #include "platform/win32/com.h"
+#include "platform/win32/text_936.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
@@ -64,7 +65,9 @@ bool Win32Platform::runHidden(const std::string& commandLine, const std::string&
 
 Platform::ElevatedStart Win32Platform::startElevated(const std::string& program, const std::string& parameters,
                                                     const std::string& workingDirectory) {
-    const ScopedCom com;  // the shell may hand the start to its extensions
+    // The shell may hand the start to its extensions, which ShellExecuteEx's
+    // documentation has run in a single-threaded apartment, without OLE1 DDE.
+    const ScopedCom com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     SHELLEXECUTEINFOA start = {};
     start.cbSize = sizeof start;
     start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
@@ -83,6 +86,33 @@ Platform::ElevatedStart Win32Platform::startElevated(const std::string& program,
     const ScopedHandle process(start.hProcess);
     if (process) WaitForInputIdle(process.get(), kInputIdleWait);
     return ElevatedStart::Started;
+}
+
+std::string Win32Platform::commandLineArguments() {
+    // The program's name comes first, in quotes or up to the first blank.
+    const wchar_t* line = GetCommandLineW();
+    if (*line == L'"') {
+        ++line;
+        while (*line && *line != L'"') ++line;
+        if (*line) ++line;
+    } else {
+        while (*line && *line != L' ' && *line != L'\t') ++line;
+    }
+    while (*line == L' ' || *line == L'\t') ++line;
+    return fromWide(line);
+}
+
+bool Win32Platform::waitForProcessEnd(unsigned processId, int milliseconds) {
+    const ScopedHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    if (!process) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_INVALID_PARAMETER) return true;  // ended already: no such process
+        traceFailure("OpenProcess", error, "to wait for its end");
+        return false;
+    }
+    const DWORD waited = WaitForSingleObject(process.get(), static_cast<DWORD>(milliseconds));
+    traced(waited != WAIT_FAILED, "WaitForSingleObject", "a process's end");
+    return waited == WAIT_OBJECT_0;
 }
 
 unsigned Win32Platform::currentProcessId() { return GetCurrentProcessId(); }
