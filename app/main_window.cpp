@@ -159,13 +159,26 @@ void MainWindow::voiceChecked(const platform::VoiceCheck& result) {
     platform_.messageBox(options::voiceCheckReport(result, settings_), texts::kCheckVoice);
 }
 
-void MainWindow::timerElapsed(int timer) { overlay_.timerElapsed(platform_, slots_, timer); }
+void MainWindow::timerElapsed(int timer) {
+    if (timer != kForegroundTimer) return overlay_.timerElapsed(platform_, slots_, timer);
+    // The same window still in front, looked at again (followed only while armed).
+    const platform::Foreground now = platform_.foreground();
+    if (hotkeys::armed(platform_) && now.window != 0 && now.window == lastForeground_) noteForeground(now);
+}
 
 void MainWindow::foregroundChanged(const platform::Foreground& foreground) {
+    noteForeground(foreground);
+    // Games often take exclusive full screen only a moment after they come to the front.
+    lastForeground_ = foreground.window;
+    platform_.setTimer(kForegroundTimer, kForegroundMilliseconds);
+}
+
+void MainWindow::noteForeground(const platform::Foreground& foreground) {
     const hotkeys::ForegroundNotices::Notice before = notices_.standing();
     // Told once per window, where the user looks, with a cue on their own device.
-    if (notices_.seen(foreground)) platform_.playCue();
+    if (notices_.seen(foreground, settings_.hotkeyModifiers, settings_.pushToTalk)) platform_.playCue();
     if (notices_.standing() != before) showForegroundNotice();
+    overlay_.setGameOwnsScreen(platform_, foreground.exclusiveFullScreen);
 }
 
 void MainWindow::applySettings(const model::Settings& settings) {
@@ -210,6 +223,7 @@ void MainWindow::afterArming() {
         notices_.clear();
         showForegroundNotice();
     }
+    if (!armed) overlay_.setGameOwnsScreen(platform_, false);  // no longer followed
     showKeyTrouble();
 }
 
@@ -236,10 +250,14 @@ void MainWindow::measureSongs() {
 
 void MainWindow::showForegroundNotice() {
     std::vector<std::string> lines;
-    using Notice = hotkeys::ForegroundNotices::Notice;
-    if (notices_.standing() == Notice::Elevated) lines.assign(std::begin(texts::kElevatedGameLines), std::end(texts::kElevatedGameLines));
-    if (notices_.standing() == Notice::FullScreen)
-        lines.assign(std::begin(texts::kFullScreenGameLines), std::end(texts::kFullScreenGameLines));
+    const auto tell = [&](const char* const (&told)[4]) { lines.assign(std::begin(told), std::end(told)); };
+    switch (notices_.standing()) {
+        case hotkeys::ForegroundNotices::Notice::KeysKept: tell(texts::kElevatedGameLines); break;
+        case hotkeys::ForegroundNotices::Notice::PushToTalkKept: tell(texts::kPushToTalkKeptLines); break;
+        case hotkeys::ForegroundNotices::Notice::KeysAndPushToTalkKept: tell(texts::kKeysAndPushToTalkKeptLines); break;
+        case hotkeys::ForegroundNotices::Notice::FullScreen: tell(texts::kFullScreenGameLines); break;
+        case hotkeys::ForegroundNotices::Notice::None: break;
+    }
     overlay_.setNotice(platform_, slots_, lines);
     foregroundNotice_.clear();
     for (const std::string& line : lines) foregroundNotice_ += line;

@@ -62,6 +62,7 @@ void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& sl
     showEverythingButTheSongs(platform, slots, false);
     for (int k = 1; k <= model::kRowCount; ++k) platform.setTop(slots.row(k).songLabel, nameTop(k));
     showNames(platform, slots);
+    gameOwnsScreen_ = false;  // our window has the focus now
     platform.keepWindowOnTop(true);
 }
 
@@ -120,6 +121,12 @@ void GameOverlay::setNotice(platform::Platform& platform, const model::SlotTable
     if (lines == notice_) return;
     notice_ = std::move(lines);
     if (active_) redraw(platform, slots);
+}
+
+void GameOverlay::setGameOwnsScreen(platform::Platform& platform, bool owns) {
+    if (owns == gameOwnsScreen_) return;
+    gameOwnsScreen_ = owns;
+    if (active_) platform.keepWindowOnTop(!owns);
 }
 
 void GameOverlay::showNames(platform::Platform& platform, const model::SlotTable& slots) {

@@ -41,6 +41,11 @@ public:
     void timerElapsed(platform::Platform& platform, const model::SlotTable& slots, int timer);
     // Lines to tell below the names while the overlay is up; none: nothing.
     void setNotice(platform::Platform& platform, const model::SlotTable& slots, std::vector<std::string> lines);
+    // Whether the window in front is a game in exclusive full screen. The
+    // overlay then stops coming back on top: it cannot be seen there, and
+    // raising a top-most window over such a game can throw it out of full
+    // screen.
+    void setGameOwnsScreen(platform::Platform& platform, bool owns);
 
 private:
     void showNames(platform::Platform& platform, const model::SlotTable& slots);
@@ -51,6 +56,7 @@ private:
     bool active_ = false;
     bool showKeys_ = false;
     int modifiers_ = 0;
+    bool gameOwnsScreen_ = false;
     std::string packName_;  // shown above the names; empty: none
     std::vector<std::string> notice_;
 };

@@ -224,6 +224,9 @@ public:
     // While on, each change of the foreground to a window of another program
     // raises foregroundChanged (an event hook: nothing runs between changes).
     virtual void followForeground(bool on) = 0;
+    // The window that has the focus now, as foregroundChanged tells it;
+    // window 0 when it is ours, or none.
+    virtual Foreground foreground() = 0;
     // Ends a process with exit code 0, without running exit routines.
     virtual bool terminateProcess(unsigned processId) = 0;
 

@@ -96,6 +96,7 @@ void SimPlatform::advanceClock(unsigned milliseconds) {
 void SimPlatform::typeKey(int virtualKey, int modifiers) {
     // Our window has the focus now: a hot key of ours comes to us whatever its modifiers.
     foregroundAbove_ = false;
+    foreground_ = {};
     const int flags = (modifiers & kModifierCtrl ? kHotkeyCtrl : 0) | (modifiers & kModifierShift ? kHotkeyShift : 0) |
                       (modifiers & kModifierAlt ? kHotkeyAlt : 0);
     if (hotkeys_.count(combination(flags, virtualKey))) {

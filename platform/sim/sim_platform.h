@@ -52,8 +52,12 @@ public:
     // `foreground` tells unless `above` says otherwise (rights not readable).
     void focusWindow(const Foreground& foreground, std::optional<bool> above = std::nullopt) {
         foregroundAbove_ = above.value_or(foreground.elevated) && !elevated_;
+        foreground_ = foreground;
         if (followingForeground_ && events_) events_->foregroundChanged(foreground);
     }
+    // The window in front changes its state without losing the focus (a game
+    // that takes exclusive full screen a moment after it came to the front).
+    void changeForeground(const Foreground& foreground) { foreground_ = foreground; }
     // Time passes: a song may end meanwhile (sim_keyboard.cpp).
     void advanceClock(unsigned milliseconds);
     void setOutputDevices(std::vector<OutputDevice> devices) { devices_ = std::move(devices); }

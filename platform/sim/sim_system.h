@@ -57,6 +57,7 @@ public:
     ElevatedStart startElevated(const std::string& program, const std::string& parameters,
                                 const std::string& workingDirectory) override;
     void followForeground(bool on) override { followingForeground_ = on; }
+    Foreground foreground() override { return foreground_; }
     std::string commandLineArguments() override { return arguments_; }
     bool waitForProcessEnd(unsigned processId, int milliseconds) override;
 
@@ -251,6 +252,7 @@ protected:
     // (rights above ours): hot keys without Ctrl or Alt and synthetic keys
     // do not cross (platform/rights_rule.h).
     bool foregroundAbove_ = false;
+    Foreground foreground_;  // of another program; window 0 while ours has the focus
     std::vector<std::pair<int, bool>> arrivedKeys_;  // synthetic keys the window in front got
     HotkeyHook* hook_ = nullptr;
     HotkeyRepeats repeats_;

@@ -44,6 +44,7 @@ public:
     // win32_foreground.cpp
     bool runsElevated() override;
     void followForeground(bool on) override;
+    Foreground foreground() override;
 
     // win32_window.cpp
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
@@ -151,6 +152,8 @@ private:
     void notePreviousForeground(HWND window);
     // Raises foregroundChanged for a window of another program, while followed.
     void reportForeground(HWND window);
+    // A window as the foreground is told; window 0 for ours or none.
+    Foreground foregroundOf(HWND window);
     // Lines as the song labels draw their text, on a device context of the client area.
     void drawLines(HDC dc, const std::vector<TextLine>& lines);
     static void CALLBACK foregroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,

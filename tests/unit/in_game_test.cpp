@@ -30,8 +30,10 @@ TEST(RightsRule, AnElevatedWindowsKeysAreKeptFromAProgramThatIsNot) {
     } cases[] = {
         {false, RightsQuery::Read, false, false},
         {false, RightsQuery::Read, true, true},
-        {false, RightsQuery::TokenDenied, false, true},    // a token above ours
-        {false, RightsQuery::ProcessDenied, false, true},  // a process above ours
+        // Denied says nothing: other users' processes, services and games whose
+        // anti-cheat driver strips handle rights are refused as well.
+        {false, RightsQuery::TokenDenied, false, false},
+        {false, RightsQuery::ProcessDenied, false, false},
         {false, RightsQuery::Failed, false, false},        // gone: nothing to tell
         {true, RightsQuery::Read, true, false},
         {true, RightsQuery::TokenDenied, false, false},
