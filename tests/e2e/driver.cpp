@@ -349,12 +349,7 @@ void pressKeyWith(WORD modifier, WORD virtualKey) {
 }
 
 bool openWindowMenu() {
-    INPUT keys[4] = {};
-    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[3].ki.wVk = VK_MENU;
-    keys[1].ki.wVk = keys[2].ki.wVk = VK_SPACE;
-    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, keys, sizeof(INPUT));
+    pressKeyWith(VK_MENU, VK_SPACE);
     return waitUntil([] { return openMenus() == 1; });
 }
 
