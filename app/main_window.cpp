@@ -4,6 +4,7 @@
 #include "hotkeys/dispatch.h"
 #include "hotkeys/key_capture.h"
 #include "model/texts.h"
+#include "options/hotkey_modifiers.h"
 #include "options/key_rules.h"
 #include "options/settings_store.h"
 #include "options/voice_check_report.h"
@@ -41,6 +42,10 @@ void MainWindow::refuseUnfitKeys() {
     // What an older version (or a hand) put in jukebox.ini is read as none, for this session, and told once.
     const std::string refused = options::refuseUnusableKeys(settings_, hotkeys::rowKeys(platform_, slots_));
     if (!refused.empty()) platform_.messageBox(texts::kKeysRefused + refused, texts::kInfoCaption);
+    if (!options::modifiersAllowed(settings_.hotkeyModifiers)) {
+        settings_.hotkeyModifiers = 0;
+        platform_.messageBox(texts::kModifiersRefused, texts::kInfoCaption);
+    }
 }
 
 void MainWindow::clicked(platform::ControlId control) {
@@ -50,7 +55,7 @@ void MainWindow::clicked(platform::ControlId control) {
     if (control == model::kSaveButton) packs::savePack(platform_, slots_, keeper_);
     if (control == model::kGameButton) {
         holdEsc(true);  // the way back, from the first step of the overlay on
-        overlay_.enter(platform_, slots_, settings_.overlayKeys);
+        overlay_.enter(platform_, slots_, settings_.overlayKeys, settings_.hotkeyModifiers);
     }
     if (const int row = model::rowOfBrowseButton(control)) {
         packs::chooseSongFile(platform_, slots_, row);
@@ -68,7 +73,8 @@ bool MainWindow::keyDown(platform::ControlId control, int keyCode, int modifiers
         return false;  // the key was for the key setting, and does nothing else
     }
     if (control == model::kStartButton &&
-        hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode, settings_.pushToTalk))
+        hotkeys::startButtonKeyDown(platform_, hotkeys_, slots_, keyCode, settings_.pushToTalk,
+                                    settings_.hotkeyModifiers))
         afterArming();
     if (control == model::kPackNameBox) packs::packNameKeyDown(platform_, slots_, keeper_, keyCode);
     if (const int row = model::rowOfKeyBox(control)) {
@@ -174,15 +180,28 @@ void MainWindow::loudnessNotKept() {
     platform_.messageBox(texts::kLoudnessNotWritten, texts::kInfoCaption);
 }
 
-void MainWindow::timerElapsed(int timer) { overlay_.timerElapsed(platform_, slots_, timer); }
+void MainWindow::timerElapsed(int timer) {
+    if (timer != kForegroundTimer) return overlay_.timerElapsed(platform_, slots_, timer);
+    // The same window still in front, looked at again (followed only while armed).
+    const platform::Foreground now = platform_.foreground();
+    if (hotkeys::armed(platform_) && now.window != 0 && now.window == lastForeground_) noteForeground(now);
+}
 
 void MainWindow::dpiChanged() { overlay_.dpiChanged(platform_, slots_); }
 
 void MainWindow::foregroundChanged(const platform::Foreground& foreground) {
+    noteForeground(foreground);
+    // Games often take exclusive full screen only a moment after they come to the front.
+    lastForeground_ = foreground.window;
+    platform_.setTimer(kForegroundTimer, kForegroundMilliseconds);
+}
+
+void MainWindow::noteForeground(const platform::Foreground& foreground) {
     const hotkeys::ForegroundNotices::Notice before = notices_.standing();
     // Told once per window, where the user looks, with a cue on their own device.
-    if (notices_.seen(foreground)) platform_.playCue();
+    if (notices_.seen(foreground, settings_.hotkeyModifiers, settings_.pushToTalk)) platform_.playCue();
     if (notices_.standing() != before) showForegroundNotice();
+    overlay_.setGameOwnsScreen(platform_, foreground.exclusiveFullScreen);
 }
 
 void MainWindow::applySettings(const model::Settings& settings) {
@@ -193,7 +212,8 @@ void MainWindow::applySettings(const model::Settings& settings) {
     }
     if (settings.pushToTalk != settings_.pushToTalk) pushToTalk_.release(platform_);
     const bool keysChanged = settings.previousPack != settings_.previousPack || settings.nextPack != settings_.nextPack ||
-                             settings.pushToTalk != settings_.pushToTalk;
+                             settings.pushToTalk != settings_.pushToTalk ||
+                             settings.hotkeyModifiers != settings_.hotkeyModifiers;
     const bool normalizeChanged = settings.normalize != settings_.normalize;
     settings_ = settings;
     platform_.setSoundOutputs(settings_.device, settings_.voice, settings_.voiceVolume);
@@ -204,13 +224,13 @@ void MainWindow::applySettings(const model::Settings& settings) {
     if (keysChanged && hotkeys::armed(platform_)) {
         // A row on the old push-to-talk key plays again; one on the new one stands aside.
         packKeys_.release(platform_, hotkeys_);
-        hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk);
+        hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk, settings_.hotkeyModifiers);
         afterArming();
     }
 }
 
 void MainWindow::toggleHotkeys() {
-    hotkeys::toggleHotkeys(platform_, hotkeys_, slots_, settings_.pushToTalk);
+    hotkeys::toggleHotkeys(platform_, hotkeys_, slots_, settings_.pushToTalk, settings_.hotkeyModifiers);
     afterArming();
 }
 
@@ -226,6 +246,7 @@ void MainWindow::afterArming() {
         notices_.clear();
         showForegroundNotice();
     }
+    if (!armed) overlay_.setGameOwnsScreen(platform_, false);  // no longer followed
     showKeyTrouble();
 }
 
@@ -233,7 +254,7 @@ void MainWindow::switchPack(int step) {
     // The pack keys stand aside while the rows take their keys, as at arming.
     packKeys_.release(platform_, hotkeys_);
     if (!packs::stepPack(platform_, slots_, step)) return afterArming();
-    hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk);
+    hotkeys::rearm(platform_, hotkeys_, slots_, settings_.pushToTalk, settings_.hotkeyModifiers);
     // The song plays on, but its row is another pack's now: no mark, no stop.
     playingRow_ = 0;
     lastPlay_ = {};
@@ -252,10 +273,14 @@ void MainWindow::measureSongs() {
 
 void MainWindow::showForegroundNotice() {
     std::vector<std::string> lines;
-    using Notice = hotkeys::ForegroundNotices::Notice;
-    if (notices_.standing() == Notice::Elevated) lines.assign(std::begin(texts::kElevatedGameLines), std::end(texts::kElevatedGameLines));
-    if (notices_.standing() == Notice::FullScreen)
-        lines.assign(std::begin(texts::kFullScreenGameLines), std::end(texts::kFullScreenGameLines));
+    const auto tell = [&](const char* const (&told)[4]) { lines.assign(std::begin(told), std::end(told)); };
+    switch (notices_.standing()) {
+        case hotkeys::ForegroundNotices::Notice::KeysKept: tell(texts::kElevatedGameLines); break;
+        case hotkeys::ForegroundNotices::Notice::PushToTalkKept: tell(texts::kPushToTalkKeptLines); break;
+        case hotkeys::ForegroundNotices::Notice::KeysAndPushToTalkKept: tell(texts::kKeysAndPushToTalkKeptLines); break;
+        case hotkeys::ForegroundNotices::Notice::FullScreen: tell(texts::kFullScreenGameLines); break;
+        case hotkeys::ForegroundNotices::Notice::None: break;
+    }
     overlay_.setNotice(platform_, slots_, lines);
     foregroundNotice_.clear();
     for (const std::string& line : lines) foregroundNotice_ += line;
@@ -283,12 +308,14 @@ void MainWindow::handleRestart(restart::Restart outcome) {
     holdEscAsSettingsSay();
     if (outcome == restart::Restart::NoExecutable || restartFailureTold_) return;
     restartFailureTold_ = true;
-    platform_.messageBox(outcome == restart::Restart::NotWritten ? texts::kRestartNotWritten : texts::kRestartNotStarted,
+    platform_.messageBox(outcome == restart::Restart::NotWritten           ? texts::kRestartNotWritten
+                         : outcome == restart::Restart::ElevatedNotStarted ? texts::kElevatedNotStarted
+                                                                           : texts::kRestartNotStarted,
                          texts::kInfoCaption);
 }
 
 void MainWindow::showKeyTrouble() {
-    keyTrouble_ = hotkeys::markUnregisteredRows(platform_, slots_, settings_.pushToTalk);
+    keyTrouble_ = hotkeys::markUnregisteredRows(platform_, slots_, settings_.pushToTalk, settings_.hotkeyModifiers);
     for (int step : packKeys_.unheld())
         keyTrouble_ += (keyTrouble_.empty() ? std::string(texts::kKeysNotArmed) : std::string(texts::kListSeparator)) +
                        options::packKeyNotHeld(step < 0 ? options::WindowMenu::KeySetting::PreviousPack

@@ -54,6 +54,8 @@ private:
     void measureSongs();
     // The standing notice about the foreground, in the overlay and the title bar.
     void showForegroundNotice();
+    // A foreground, new or looked at again: its notice, and whether the overlay may come back on top.
+    void noteForeground(const platform::Foreground& foreground);
     // Esc as the program's hot key, from start-up on, or only while the overlay is up.
     void holdEsc(bool held);
     void holdEscAsSettingsSay();
@@ -82,6 +84,10 @@ private:
     int playingRow_ = 0;  // the row whose song is heard now; 0: none
     std::string keyTrouble_;  // the title bar's reason; empty when every key is held
     std::string foregroundNotice_;  // in the title bar before the keys' trouble; empty: none
+    // The foreground is looked at again a while after it changed.
+    static constexpr int kForegroundTimer = 2;  // the overlay's timers are below
+    static constexpr int kForegroundMilliseconds = 1500;
+    platform::WindowHandle lastForeground_ = 0;
     bool restartFailureTold_ = false;
     bool microphoneLoopTold_ = false;
     bool settingsNotWrittenTold_ = false;

@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_window.h"
+#include "restart/self_restart.h"
 
 namespace app {
 namespace {
@@ -19,6 +20,8 @@ private:
 }  // namespace app
 
 void platform::runProgram(Platform& platform) {
+    // The process this one replaces holds the hot keys until it ends.
+    restart::awaitReplacedProcess(platform);
     app::MainWindow window(platform);
     app::ReleaseSongPaths releaseSongPaths(window.slots());
     platform.registerExitRoutine(releaseSongPaths);

@@ -10,8 +10,6 @@
 namespace hotkeys {
 namespace {
 
-constexpr int kNoModifiers = 0;
-
 void releaseRows(platform::Platform& platform, HotkeyFacility& facility, const model::SlotTable& slots) {
     for (int k = 1; k <= model::kRowCount; ++k) facility.unregisterHotkey(platform.mainWindow(), slots.row(k).hotkeyId);
 }
@@ -20,14 +18,15 @@ void setKeyBoxesDisabled(platform::Platform& platform, const model::SlotTable& s
     for (int k = 1; k <= model::kRowCount; ++k) platform.setDisabled(slots.row(k).keyBox, disabled);
 }
 
-void arm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots, int reservedKey) {
+void arm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots, int reservedKey,
+         int modifiers) {
     releaseRows(platform, facility, slots);
     for (int k = 1; k <= model::kRowCount; ++k) {
         const int key = model::keyCodeOfText(platform.text(slots.row(k).keyBox));
         slots.row(k).hotkeyId =
             key > 0 && key == reservedKey
                 ? 0
-                : facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget, kNoModifiers, key);
+                : facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget, modifiers, key);
     }
     setKeyBoxesDisabled(platform, slots, true);
     platform.setText(model::kStartButton, texts::kChangeHotkeys);
@@ -51,9 +50,9 @@ std::vector<int> unregisteredRows(platform::Platform& platform, const model::Slo
 }  // namespace
 
 void toggleHotkeys(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,
-                   int reservedKey) {
+                   int reservedKey, int modifiers) {
     if (platform.text(model::kStartButton) == texts::kStart)
-        arm(platform, facility, slots, reservedKey);
+        arm(platform, facility, slots, reservedKey, modifiers);
     else
         disarm(platform, facility, slots);
 }
@@ -66,11 +65,13 @@ std::vector<int> rowKeys(platform::Platform& platform, const model::SlotTable& s
 
 bool armed(platform::Platform& platform) { return platform.text(model::kStartButton) == texts::kChangeHotkeys; }
 
-void rearm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots, int reservedKey) {
-    if (armed(platform)) arm(platform, facility, slots, reservedKey);
+void rearm(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots, int reservedKey,
+           int modifiers) {
+    if (armed(platform)) arm(platform, facility, slots, reservedKey, modifiers);
 }
 
-std::string markUnregisteredRows(platform::Platform& platform, const model::SlotTable& slots, int reservedKey) {
+std::string markUnregisteredRows(platform::Platform& platform, const model::SlotTable& slots, int reservedKey,
+                                 int modifiers) {
     const std::vector<int> rows = unregisteredRows(platform, slots);
     for (int k = 1; k <= model::kRowCount; ++k) platform.setTextColour(slots.row(k).rowLabel, platform::Colour::Default);
     if (rows.empty()) return {};
@@ -79,16 +80,16 @@ std::string markUnregisteredRows(platform::Platform& platform, const model::Slot
         platform.setTextColour(slots.row(rows[i]).rowLabel, platform::Colour::Red);
         if (i > 0) reason += texts::kListSeparator;
         const int key = model::keyCodeOfText(platform.text(slots.row(rows[i]).keyBox));
-        reason += model::keyName(key);
+        reason += model::hotkeyName(modifiers, key);
         if (key == reservedKey) reason += texts::kIsPushToTalk;
     }
     return reason;
 }
 
 bool startButtonKeyDown(platform::Platform& platform, HotkeyFacility& facility, model::SlotTable& slots,
-                        int keyCode, int reservedKey) {
+                        int keyCode, int reservedKey, int modifiers) {
     if (keyCode != platform::kEnterKey) return false;
-    toggleHotkeys(platform, facility, slots, reservedKey);
+    toggleHotkeys(platform, facility, slots, reservedKey, modifiers);
     platform.setFocus(model::kStartButton);
     return true;
 }

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 
+#include "platform/rights_rule.h"
+
 namespace hotkeys {
 
-bool ForegroundNotices::seen(const platform::Foreground& foreground) {
-    const Notice notice = foreground.elevated              ? Notice::Elevated
-                          : foreground.exclusiveFullScreen ? Notice::FullScreen
-                                                           : Notice::None;
+ForegroundNotices::Notice ForegroundNotices::noticeFor(const platform::Foreground& foreground, int hotkeyModifiers,
+                                                       int pushToTalk) {
+    if (foreground.elevated) {
+        const bool keys = !platform::hotkeyReachesUs(true, hotkeyModifiers);
+        const bool talk = pushToTalk != 0 && !platform::sentKeyArrives(true);
+        if (keys && talk) return Notice::KeysAndPushToTalkKept;
+        if (keys) return Notice::KeysKept;
+        if (talk) return Notice::PushToTalkKept;
+    }
+    return foreground.exclusiveFullScreen ? Notice::FullScreen : Notice::None;
+}
+
+bool ForegroundNotices::seen(const platform::Foreground& foreground, int hotkeyModifiers, int pushToTalk) {
+    const Notice notice = noticeFor(foreground, hotkeyModifiers, pushToTalk);
     if (notice == Notice::None) {
         standing_ = Notice::None;
         return false;

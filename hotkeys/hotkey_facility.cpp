@@ -1,5 +1,7 @@
 #include "hotkeys/hotkey_facility.h"
 
+#include "platform/hotkey_flags.h"
+
 namespace hotkeys {
 
 int HotkeyFacility::registerHotkey(platform::WindowHandle window, platform::ControlId target, int modifiers,
@@ -10,7 +12,7 @@ int HotkeyFacility::registerHotkey(platform::WindowHandle window, platform::Cont
         hooked_ = true;
     }
     const int identifier = ++counter_;
-    return platform_.registerHotKey(window, identifier, modifiers, keyCode) ? identifier : 0;
+    return platform_.registerHotKey(window, identifier, modifiers | platform::kHotkeyNoRepeat, keyCode) ? identifier : 0;
 }
 
 void HotkeyFacility::unregisterHotkey(platform::WindowHandle window, int identifier) {

@@ -3,7 +3,9 @@
 // Identifiers run 33001, 33002, ... in the order of the attempts and are never
 // handed out twice; a failed attempt uses up its identifier and returns 0.
 // Each hot-key message of an identifier handed out reaches the target's
-// feedback event as (identifier, 0).
+// feedback event as (identifier, 0). Every key is registered without the
+// keyboard's repeats (the held-key rule of the backends stays, for systems
+// that repeat all the same).
 #include "platform/platform.h"
 
 namespace hotkeys {

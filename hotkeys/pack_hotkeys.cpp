@@ -8,7 +8,8 @@ void PackHotkeys::hold(platform::Platform& platform, HotkeyFacility& facility, c
     release(platform, facility);
     const auto take = [&](int key, int step) {
         if (key == 0) return 0;
-        const int identifier = facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget, 0, key);
+        const int identifier = facility.registerHotkey(platform.mainWindow(), model::kHotkeyTarget,
+                                                       settings.hotkeyModifiers, key);
         if (identifier == 0) unheld_.push_back(step);
         return identifier;
     };

@@ -10,7 +10,7 @@ namespace hotkeys {
 
 class PackHotkeys {
 public:
-    // Holds the settings' keys in place of those held; 0 holds nothing.
+    // Holds the settings' keys, with the settings' modifiers, in place of those held; 0 holds nothing.
     void hold(platform::Platform& platform, HotkeyFacility& facility, const model::Settings& settings);
     void release(platform::Platform& platform, HotkeyFacility& facility);
     // -1 for the previous pack's identifier, +1 for the next's, else 0.

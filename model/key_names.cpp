@@ -1,6 +1,7 @@
 #include "model/key_names.h"
 
 #include "model/texts.h"
+#include "platform/hotkey_flags.h"
 
 namespace model {
 
@@ -31,6 +32,22 @@ std::string keyName(int virtualKey) {
         return texts::kKeypad + std::string(1, symbols[k - 106]);
     }
     return texts::kKey + std::to_string(k);
+}
+
+std::string modifiersName(int hotkeyModifiers) {
+    std::string name;
+    const auto add = [&](int flag, const char* text) {
+        if (hotkeyModifiers & flag) name += (name.empty() ? "" : "+") + std::string(text);
+    };
+    add(platform::kHotkeyCtrl, "Ctrl");
+    add(platform::kHotkeyAlt, "Alt");
+    add(platform::kHotkeyShift, "Shift");
+    return name;
+}
+
+std::string hotkeyName(int hotkeyModifiers, int virtualKey) {
+    const std::string modifiers = modifiersName(hotkeyModifiers);
+    return (modifiers.empty() ? "" : modifiers + "+") + keyName(virtualKey);
 }
 
 }  // namespace model

@@ -7,4 +7,10 @@ namespace model {
 
 std::string keyName(int virtualKey);
 
+// Hot-key modifier flags (platform/hotkey_flags.h) as a user writes them,
+// Ctrl+Alt+Shift in that order; empty for none.
+std::string modifiersName(int hotkeyModifiers);
+// The whole combination: Ctrl+F1; the key alone without modifiers.
+std::string hotkeyName(int hotkeyModifiers, int virtualKey);
+
 }  // namespace model

@@ -20,13 +20,15 @@ struct Settings {
     platform::DeviceChoice microphone;  // mixed into the voice output; empty: none
     int micWhileSong = 0;               // 唱歌时麦克风: 0 as it is, 1 lower, 2 muted
     int normalize = 0;  // 音量均衡: 0 off, 1 the voice output's copy only, 2 both copies
+    int hotkeyModifiers = 0;  // 热键修饰键 of the row and pack keys: RegisterHotKey's flags (1 Alt, 2 Ctrl, 4 Shift)
 
     friend bool operator==(const Settings& a, const Settings& b) {
         return a.device == b.device && a.voice == b.voice && a.voiceVolume == b.voiceVolume &&
                a.pushToTalk == b.pushToTalk && a.overlayKeys == b.overlayKeys &&
                a.escOnlyInOverlay == b.escOnlyInOverlay && a.pressAgainStops == b.pressAgainStops &&
                a.previousPack == b.previousPack && a.nextPack == b.nextPack && a.normalize == b.normalize &&
-               a.microphone == b.microphone && a.micWhileSong == b.micWhileSong;
+               a.microphone == b.microphone && a.micWhileSong == b.micWhileSong &&
+               a.hotkeyModifiers == b.hotkeyModifiers;
     }
 };
 

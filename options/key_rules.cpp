@@ -40,8 +40,8 @@ std::string whyNot(int virtualKey, const std::vector<Holder>& holders) {
     return {};
 }
 
-std::string named(WindowMenu::KeySetting setting, int virtualKey, const std::string& why) {
-    return settingName(setting) + " " + model::keyName(virtualKey) + why;
+std::string named(WindowMenu::KeySetting setting, const std::string& keyName, const std::string& why) {
+    return settingName(setting) + " " + keyName + why;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ std::string refuseUnusableKeys(model::Settings& settings, const std::vector<int>
         if (key == 0) return;
         const std::string why = whyNot(key, holders);
         if (why.empty()) return;
-        refused += (refused.empty() ? "" : texts::kListSeparator) + named(setting, key, why);
+        refused += (refused.empty() ? "" : texts::kListSeparator) + named(setting, model::keyName(key), why);
         key = 0;
     };
     check(Setting::PushToTalk, settings.pushToTalk, rowHolders(rowKeys));
@@ -87,7 +87,8 @@ std::string refuseUnusableKeys(model::Settings& settings, const std::vector<int>
 std::string packKeyNotHeld(WindowMenu::KeySetting setting, const model::Settings& settings,
                            const std::vector<int>& rowKeys) {
     const int key = setting == WindowMenu::KeySetting::PreviousPack ? settings.previousPack : settings.nextPack;
-    return named(setting, key, whyNot(key, rowHolders(rowKeys)));
+    // Held with the modifiers the rows are held with: named with them.
+    return named(setting, model::hotkeyName(settings.hotkeyModifiers, key), whyNot(key, rowHolders(rowKeys)));
 }
 
 }  // namespace options

@@ -23,6 +23,7 @@ constexpr char kEscOnlyInOverlay[] = "escOnlyInOverlay";
 constexpr char kPressAgainStops[] = "pressAgainStops";
 constexpr char kPreviousPack[] = "previousPack";
 constexpr char kNextPack[] = "nextPack";
+constexpr char kModifiers[] = "modifiers";
 constexpr std::size_t kValueBuffer = 1024;
 
 // A whole decimal number of at most six digits, and nothing else.
@@ -76,6 +77,9 @@ model::Settings readSettings(platform::Platform& platform) {
     settings.pressAgainStops = platform.getProfileString(kKeys, kPressAgainStops, kValueBuffer, path) == "1";
     settings.previousPack = keyCode(platform.getProfileString(kKeys, kPreviousPack, kValueBuffer, path));
     settings.nextPack = keyCode(platform.getProfileString(kKeys, kNextPack, kValueBuffer, path));
+    // Whether they may be the keys' modifiers is the caller's to judge (and tell): what is no number, too.
+    const std::string modifiers = platform.getProfileString(kKeys, kModifiers, kValueBuffer, path);
+    settings.hotkeyModifiers = modifiers.empty() ? 0 : number(modifiers).value_or(-1);
     return settings;
 }
 
@@ -102,6 +106,7 @@ bool writeSettings(platform::Platform& platform, const model::Settings& before, 
     if (now.pressAgainStops != before.pressAgainStops) write(kPressAgainStops, now.pressAgainStops ? "1" : "0", kKeys);
     if (now.previousPack != before.previousPack) write(kPreviousPack, std::to_string(now.previousPack), kKeys);
     if (now.nextPack != before.nextPack) write(kNextPack, std::to_string(now.nextPack), kKeys);
+    if (now.hotkeyModifiers != before.hotkeyModifiers) write(kModifiers, std::to_string(now.hotkeyModifiers), kKeys);
     return written;
 }
 

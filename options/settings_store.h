@@ -6,6 +6,7 @@
 //                microphone=NAME  microphoneId=ENDPOINT  micWhileSong=0|1|2
 //     [overlay]  keys=1
 //     [keys]     escOnlyInOverlay=1  pressAgainStops=1  previousPack=KEYCODE  nextPack=KEYCODE
+//                modifiers=FLAGS (RegisterHotKey's: 1 Alt, 2 Ctrl, 4 Shift)
 #include <string>
 
 #include "model/settings.h"

@@ -4,6 +4,7 @@
 
 #include "model/key_names.h"
 #include "model/texts.h"
+#include "options/hotkey_modifiers.h"
 #include "options/settings_store.h"
 #include "platform/ansi_text.h"
 
@@ -27,6 +28,7 @@ constexpr int kNormalize = 1400;  // plus the setting, 0 to 2
 constexpr int kSavedMicrophone = 1499, kNoMicrophone = 1500, kFirstMicrophone = 1501;
 constexpr int kMicWhileSong = 1600;  // plus the setting, 0 to 2
 constexpr int kCheckVoice = 1700;
+constexpr int kModifiers = 1800;  // plus the flags, 0 to 15
 constexpr int kVolumes[] = {100, 75, 50, 25};
 
 platform::MenuItem choice(std::string text, int command, bool checked) {
@@ -93,6 +95,11 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
     menu.push_back(choice(texts::kPressAgainStops, kPressAgainStops, settings.pressAgainStops));
     menu.push_back(keyMenu(texts::kPreviousPack, settings.previousPack, kPreviousPack));
     menu.push_back(keyMenu(texts::kNextPack, settings.nextPack, kNextPack));
+    platform::MenuItem modifiers{texts::kHotkeyModifiers, 0, false, {}};
+    for (int flags : kModifierChoices)
+        modifiers.items.push_back(choice(flags ? model::modifiersName(flags) : std::string(texts::kNone),
+                                         kModifiers + flags, settings.hotkeyModifiers == flags));
+    menu.push_back(modifiers);
     if (!elevated) menu.push_back(choice(texts::kRestartElevated, kRestartElevated, false));
     return menu;
 }
@@ -135,6 +142,8 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         s.micWhileSong = command - kMicWhileSong;
     } else if (command >= kNormalize && command <= kNormalize + 2) {
         s.normalize = command - kNormalize;
+    } else if (command >= kModifiers && command < kModifiers + 16 && modifiersAllowed(command - kModifiers)) {
+        s.hotkeyModifiers = command - kModifiers;
     } else if (command == kCheckVoice) {
         result.kind = Choice::CheckVoice;
     } else if (command == kRestartElevated) {

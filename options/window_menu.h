@@ -14,6 +14,7 @@
 //     再按一次停止
 //     上一个音乐包 ▸ 无, the key's code when one is set, 设置…
 //     下一个音乐包 ▸ 无, the key's code when one is set, 设置…
+//     热键修饰键 ▸ 无, Ctrl, Alt, Ctrl+Shift, Alt+Shift, Ctrl+Alt
 //     以管理员身份重新启动 (only while the program does not run elevated)
 // Devices are shown by their whole names. A check mark shows each current
 // choice, found by the device's identifier (by its name for older files); a

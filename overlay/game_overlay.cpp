@@ -32,11 +32,11 @@ void showEverythingButTheSongs(platform::Platform& platform, const model::SlotTa
 }
 
 // What row k's line shows: its song box's text, after its key's name when asked.
-std::string lineOf(platform::Platform& platform, const model::SlotTable& slots, int k, bool showKeys) {
+std::string lineOf(platform::Platform& platform, const model::SlotTable& slots, int k, bool showKeys, int modifiers) {
     const std::string song = platform.text(slots.row(k).songBox);
     const int key = model::keyCodeOfText(platform.text(slots.row(k).keyBox));
     if (!showKeys || song.empty() || key <= 0) return song;
-    return model::keyName(key) + " " + song;
+    return model::hotkeyName(modifiers, key) + " " + song;
 }
 
 platform::TextLine noticeLine(std::string text, int top) {
@@ -48,9 +48,10 @@ platform::TextLine noticeLine(std::string text, int top) {
 // The window changes out of sight: the screen goes from the normal window to
 // the names alone, never showing the magenta face with the controls on it,
 // however long the game takes to come back to the front.
-void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys) {
+void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys, int modifiers) {
     active_ = true;
     showKeys_ = showKeys;
+    modifiers_ = modifiers;
     platform.setWindowShown(false);
     platform.setLeft(model::kGameButton, 100);
     platform.setTop(model::kGameButton, 200);
@@ -65,6 +66,7 @@ void GameOverlay::enter(platform::Platform& platform, const model::SlotTable& sl
     showEverythingButTheSongs(platform, slots, false);
     for (int k = 1; k <= model::kRowCount; ++k) platform.setTop(slots.row(k).songLabel, nameTop(k));
     showNames(platform, slots);
+    gameOwnsScreen_ = false;  // our window has the focus now
     platform.keepWindowOnTop(true);
     platform.setWindowShown(true);
 }
@@ -135,9 +137,15 @@ void GameOverlay::setNotice(platform::Platform& platform, const model::SlotTable
     if (active_) redraw(platform, slots);
 }
 
+void GameOverlay::setGameOwnsScreen(platform::Platform& platform, bool owns) {
+    if (owns == gameOwnsScreen_) return;
+    gameOwnsScreen_ = owns;
+    if (active_) platform.keepWindowOnTop(!owns);
+}
+
 void GameOverlay::showNames(platform::Platform& platform, const model::SlotTable& slots) {
     for (int k = 1; k <= model::kRowCount; ++k)
-        platform.setText(slots.row(k).songLabel, lineOf(platform, slots, k, showKeys_));
+        platform.setText(slots.row(k).songLabel, lineOf(platform, slots, k, showKeys_, modifiers_));
     redraw(platform, slots);
 }
 

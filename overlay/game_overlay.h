@@ -28,8 +28,9 @@ constexpr int kPackNameMilliseconds = 2000;
 
 class GameOverlay {
 public:
-    // Click of the game button; `showKeys` puts each row's key before its song.
-    void enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys);
+    // Click of the game button; `showKeys` puts each row's key, with the
+    // keys' `modifiers` (RegisterHotKey's flags), before its song.
+    void enter(platform::Platform& platform, const model::SlotTable& slots, bool showKeys, int modifiers = 0);
     // The normal window again, as the form lays it down, the mark kept.
     void leave(platform::Platform& platform, const model::SlotTable& slots);
     bool active() const { return active_; }
@@ -43,6 +44,11 @@ public:
     void dpiChanged(platform::Platform& platform, const model::SlotTable& slots);
     // Lines to tell below the names while the overlay is up; none: nothing.
     void setNotice(platform::Platform& platform, const model::SlotTable& slots, std::vector<std::string> lines);
+    // Whether the window in front is a game in exclusive full screen. The
+    // overlay then stops coming back on top: it cannot be seen there, and
+    // raising a top-most window over such a game can throw it out of full
+    // screen.
+    void setGameOwnsScreen(platform::Platform& platform, bool owns);
 
 private:
     void showNames(platform::Platform& platform, const model::SlotTable& slots);
@@ -52,6 +58,8 @@ private:
     int marked_ = 0;
     bool active_ = false;
     bool showKeys_ = false;
+    int modifiers_ = 0;
+    bool gameOwnsScreen_ = false;
     std::string packName_;  // shown above the names; empty: none
     std::vector<std::string> notice_;
 };

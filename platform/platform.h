@@ -230,14 +230,22 @@ public:
     // Whether this process runs with administrator rights (elevated).
     virtual bool runsElevated() = 0;
     // Starts a program with administrator rights, after the system asks the
-    // user (UAC), hidden, without waiting for its end (but at most 1000 ms
+    // user (UAC), without waiting for its end (but at most 1000 ms
     // for it to be ready for input). Declined: the user said no.
     enum class ElevatedStart { Started, Declined, Failed };
     virtual ElevatedStart startElevated(const std::string& program, const std::string& parameters,
                                         const std::string& workingDirectory) = 0;
+    // What follows the program's own name on its command line.
+    virtual std::string commandLineArguments() = 0;
+    // Waits until a process has ended, at most `milliseconds`; true when it
+    // has ended (or there is no such process).
+    virtual bool waitForProcessEnd(unsigned processId, int milliseconds) = 0;
     // While on, each change of the foreground to a window of another program
     // raises foregroundChanged (an event hook: nothing runs between changes).
     virtual void followForeground(bool on) = 0;
+    // The window that has the focus now, as foregroundChanged tells it;
+    // window 0 when it is ours, or none.
+    virtual Foreground foreground() = 0;
     // Ends a process with exit code 0, without running exit routines.
     virtual bool terminateProcess(unsigned processId) = 0;
 

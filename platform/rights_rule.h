@@ -1,10 +1,13 @@
 #pragma once
 // Whether the keys of another process's window can reach our hot keys, as
 // far as rights go. Windows keeps a window's input from a program with fewer
-// rights (a lower integrity level): an elevated game's keys never reach a
-// program that is not. What the system lets us read of that process says
-// how it runs: a process whose token we may not open (or which we may not
-// open at all) has rights above ours; one that is gone says nothing.
+// rights (a lower integrity level): an elevated game's plain keys never
+// reach a program that is not. Only a token that was read says how a process
+// runs: access is denied as well for other users' processes, services and
+// games whose anti-cheat driver strips handle rights, so a refusal says
+// nothing, nor does a process that is gone.
+#include "platform/hotkey_flags.h"
+
 namespace platform {
 
 enum class RightsQuery {
@@ -16,13 +19,27 @@ enum class RightsQuery {
 
 constexpr bool keysKeptFromUs(bool weAreElevated, RightsQuery query, bool elevated) {
     if (weAreElevated) return false;  // nothing stands above an elevated program's rights here
-    switch (query) {
-        case RightsQuery::Read: return elevated;
-        case RightsQuery::ProcessDenied:
-        case RightsQuery::TokenDenied: return true;
-        case RightsQuery::Failed: break;
-    }
-    return false;
+    return query == RightsQuery::Read && elevated;
 }
+
+constexpr unsigned long kHighIntegrity = 0x3000;  // SECURITY_MANDATORY_HIGH_RID
+
+// A token read runs above normal rights when it says it is elevated, or when
+// its integrity level is high or above (a process of an administrator
+// without UAC's split token, a service).
+constexpr bool tokenAboveNormal(bool elevation, unsigned long integrity) {
+    return elevation || integrity >= kHighIntegrity;
+}
+
+// A hot key pressed while a window whose keys are kept from us has the focus
+// still reaches us when it holds Ctrl or Alt; without them (Shift alone does
+// not help) it goes to that window only.
+constexpr bool hotkeyReachesUs(bool keysKept, int hotkeyModifiers) {
+    return !keysKept || (hotkeyModifiers & (kHotkeyCtrl | kHotkeyAlt)) != 0;
+}
+
+// A synthetic key (SendInput) for a window whose keys are kept from us is
+// dropped, silently: neither the call's result nor its error says so.
+constexpr bool sentKeyArrives(bool keysKept) { return !keysKept; }
 
 }  // namespace platform

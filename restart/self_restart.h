@@ -20,8 +20,9 @@ bool endProcess(platform::Platform& platform, std::optional<unsigned> processId 
 // What became of a restart: the process ended (on the stand-in it goes on),
 // or it stays as it was because the executable is not in the run directory,
 // Restart.bat could not be written, or it could not be started.
-// An elevated restart can also be declined by the user at the system's prompt.
-enum class Restart { Ended, NoExecutable, NotWritten, NotStarted, Declined };
+// An elevated restart can also be declined by the user at the system's
+// prompt, or fail to start the program.
+enum class Restart { Ended, NoExecutable, NotWritten, NotStarted, Declined, ElevatedNotStarted };
 
 // Writes Restart.bat into the run directory, starts it hidden through the
 // command interpreter (the batch named relatively, in the run directory, so
@@ -30,10 +31,17 @@ enum class Restart { Ended, NoExecutable, NotWritten, NotStarted, Declined };
 // batch was written and started does the process end.
 Restart restartProgram(platform::Platform& platform, std::optional<int> delaySeconds = std::nullopt);
 
-// The same restart with administrator rights: the system asks the user
-// first (UAC), and the batch, and so the program it starts, runs elevated.
-// A declined prompt leaves everything as it was.
+// The restart with administrator rights: the system asks the user first
+// (UAC), then starts the program itself, by its full path, told to wait for
+// this process's end; this process ends once it runs. Nothing depends on a
+// working directory, which Windows does not give an elevated program (it
+// starts in the system folder). A declined prompt leaves everything as it was.
 Restart restartElevated(platform::Platform& platform);
+
+// At start: when the command line names a process this one replaces (the
+// elevated restart), waits for its end, for a while at most, before anything
+// takes the hot keys it still holds.
+void awaitReplacedProcess(platform::Platform& platform);
 
 // Click of the hidden restore button, reached only through the Esc hot key.
 Restart restoreButtonClicked(platform::Platform& platform);

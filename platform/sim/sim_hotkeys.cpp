@@ -1,5 +1,6 @@
 // Global hot keys: a registry of keys in which another program can hold
 // some, the hook of the window's procedure and the feedback message.
+#include "platform/rights_rule.h"
 #include "platform/sim/sim_platform.h"
 
 namespace platform {
@@ -12,10 +13,11 @@ bool validHotkeyCode(int keyCode) { return keyCode > 0 && keyCode < 255; }
 }  // namespace
 
 bool SimSystem::registerHotKey(WindowHandle window, int identifier, int modifiers, int keyCode) {
-    if (modifiers != 0 || !validHotkeyCode(keyCode) || hotkeys_.count(keyCode)) return false;
+    const int combined = combination(modifiers, keyCode);
+    if ((modifiers & ~(0xF | kHotkeyNoRepeat)) || !validHotkeyCode(keyCode) || hotkeys_.count(combined)) return false;
     for (const auto& entry : hotkeys_)
         if (entry.second.window == window && entry.second.identifier == identifier) return false;
-    hotkeys_[keyCode] = HotkeyOwner{window, identifier};
+    hotkeys_[combined] = HotkeyOwner{window, identifier, modifiers};
     return true;
 }
 
@@ -39,23 +41,33 @@ void SimSystem::sendFeedback(ControlId target, int first, int second) {
     if (events_ && find(target)) events_->feedback(target, first, second);
 }
 
-void SimPlatform::holdElsewhere(int keyCode) {
-    if (!hotkeys_.count(keyCode)) hotkeys_[keyCode] = HotkeyOwner{0, 0};
+void SimPlatform::holdElsewhere(int keyCode, int modifiers) {
+    const int combined = combination(modifiers, keyCode);
+    if (!hotkeys_.count(combined)) hotkeys_[combined] = HotkeyOwner{0, 0, modifiers};
 }
 
-bool SimPlatform::heldByUs(int keyCode) const {
-    const auto found = hotkeys_.find(keyCode);
+bool SimPlatform::heldByUs(int keyCode, int modifiers) const {
+    const auto found = hotkeys_.find(combination(modifiers, keyCode));
     return found != hotkeys_.end() && found->second.window == kMainWindow;
 }
 
-void SimPlatform::pressHotkey(int keyCode) {
-    holdHotkey(keyCode);
+std::vector<int> SimPlatform::registeredFlags() const {
+    std::vector<int> flags;
+    for (const auto& entry : hotkeys_)
+        if (entry.second.window == kMainWindow) flags.push_back(entry.second.flags);
+    return flags;
+}
+
+void SimPlatform::pressHotkey(int keyCode, int modifiers) {
+    holdHotkey(keyCode, 0, modifiers);
     releaseHotkey(keyCode);
 }
 
-void SimPlatform::holdHotkey(int keyCode, int repeats) {
-    const auto found = hotkeys_.find(keyCode);
+void SimPlatform::holdHotkey(int keyCode, int repeats, int modifiers) {
+    const auto found = hotkeys_.find(combination(modifiers, keyCode));
     if (found == hotkeys_.end() || found->second.window != kMainWindow) return;
+    if (!hotkeyReachesUs(foregroundAbove_, modifiers)) return;  // the window in front gets it
+    if (found->second.flags & kHotkeyNoRepeat) repeats = 0;
     for (int i = 0; i <= repeats; ++i) post({Message::Hotkey, found->second.identifier, std::nullopt, 0, keyCode});
     handlePending();
 }

@@ -1,5 +1,6 @@
 // The keyboard, the message queue and the clock.
 #include "platform/key_codes.h"
+#include "platform/rights_rule.h"
 #include "platform/sim/sim_platform.h"
 
 namespace platform {
@@ -71,6 +72,7 @@ void SimSystem::delayWithEvents(int milliseconds) {
 
 void SimSystem::sendKey(int virtualKey, bool down) {
     sentKeys_.emplace_back(virtualKey, down);
+    if (sentKeyArrives(foregroundAbove_)) arrivedKeys_.emplace_back(virtualKey, down);
     heldKeys_.note(virtualKey, down);
 }
 
@@ -92,9 +94,13 @@ void SimPlatform::advanceClock(unsigned milliseconds) {
 }
 
 void SimPlatform::typeKey(int virtualKey, int modifiers) {
-    const auto hotkey = hotkeys_.find(virtualKey);
-    if (modifiers == 0 && hotkey != hotkeys_.end()) {
-        pressHotkey(virtualKey);
+    // Our window has the focus now: a hot key of ours comes to us whatever its modifiers.
+    foregroundAbove_ = false;
+    foreground_ = {};
+    const int flags = (modifiers & kModifierCtrl ? kHotkeyCtrl : 0) | (modifiers & kModifierShift ? kHotkeyShift : 0) |
+                      (modifiers & kModifierAlt ? kHotkeyAlt : 0);
+    if (hotkeys_.count(combination(flags, virtualKey))) {
+        pressHotkey(virtualKey, flags);
         return;
     }
     post({Message::KeyDown, virtualKey, focus_, modifiers});

@@ -23,9 +23,12 @@ public:
     void typeKeyIn(ControlId control, int virtualKey, int modifiers = 0);  // clicks into the control first
     // The key goes down and stays down: no release arrives while it is handled.
     void holdKeyIn(ControlId control, int virtualKey);
-    void pressHotkey(int keyCode);  // while another program has the focus: down and up
-    // The key goes down and stays down; the keyboard repeats it `repeats` times.
-    void holdHotkey(int keyCode, int repeats = 0);
+    // While another program has the focus: down and up, with RegisterHotKey's
+    // modifier flags held. It reaches us only where the rights rule lets it.
+    void pressHotkey(int keyCode, int modifiers = 0);
+    // The key goes down and stays down; the keyboard repeats it `repeats`
+    // times, unless the key was registered without repeats.
+    void holdHotkey(int keyCode, int repeats = 0, int modifiers = 0);
     void releaseHotkey(int keyCode);
     void setCapsLock(bool on) { capsLock_ = on; }
     void closeWindow();
@@ -33,17 +36,28 @@ public:
     void answerDialog(std::optional<std::string> choice) { dialogAnswers_.push_back(std::move(choice)); }
 
     // Another program and the system.
-    void holdElsewhere(int keyCode);  // another program registers the key
+    void holdElsewhere(int keyCode, int modifiers = 0);  // another program registers the key
     void refuseWrites(bool refuse) { refuseWrites_ = refuse; }  // a read-only file or folder
     void makeReadOnly(const std::string& path) { readOnly_.insert(hostPath(path)); }
     void setShortName(const std::string& name, const std::string& shortName) { shortNames_[name] = shortName; }
     // The process runs elevated; the system's prompt for rights is answered so.
     void runElevated(bool elevated) { elevated_ = elevated; }
     void answerElevation(ElevatedStart answer) { elevationAnswer_ = answer; }
-    // Another window takes the focus (seen only while the program follows it).
-    void focusWindow(const Foreground& foreground) {
+    // The program was started with these arguments after its name.
+    void setCommandLineArguments(std::string arguments) { arguments_ = std::move(arguments); }
+    // Each wait for a process's end, in order.
+    const std::vector<std::pair<unsigned, int>>& processWaits() const { return waits_; }
+    // Another window takes the focus (seen only while the program follows it);
+    // its keys are kept from us when it runs above our rights, which is what
+    // `foreground` tells unless `above` says otherwise (rights not readable).
+    void focusWindow(const Foreground& foreground, std::optional<bool> above = std::nullopt) {
+        foregroundAbove_ = above.value_or(foreground.elevated) && !elevated_;
+        foreground_ = foreground;
         if (followingForeground_ && events_) events_->foregroundChanged(foreground);
     }
+    // The window in front changes its state without losing the focus (a game
+    // that takes exclusive full screen a moment after it came to the front).
+    void changeForeground(const Foreground& foreground) { foreground_ = foreground; }
     // Time passes: a song may end meanwhile (sim_keyboard.cpp).
     void advanceClock(unsigned milliseconds);
     void setOutputDevices(std::vector<OutputDevice> devices) { devices_ = std::move(devices); }
@@ -86,7 +100,9 @@ public:
     bool windowFaceSeen() const { return faceSeen_; }
     unsigned clock() const { return clock_; }
     int capsLockPresses() const { return capsLockPresses_; }
-    bool heldByUs(int keyCode) const;  // a registration of ours holds the key
+    bool heldByUs(int keyCode, int modifiers = 0) const;  // a registration of ours holds the key
+    // The flags of each registration of ours that holds a key now.
+    std::vector<int> registeredFlags() const;
     int hookCount() const { return hookCount_; }
     // Feedback events as the target controls received them.
     const std::vector<std::pair<ControlId, int>>& feedbackLog() const { return feedbackLog_; }
@@ -107,6 +123,8 @@ public:
     const Outputs& soundOutputs() const { return outputs_; }
     // Synthetic key-downs (true) and key-ups, in order.
     const std::vector<std::pair<int, bool>>& sentKeys() const { return sentKeys_; }
+    // Those of them that reached the window in front.
+    const std::vector<std::pair<int, bool>>& arrivedKeys() const { return arrivedKeys_; }
     const std::string& title() const { return title_; }
     bool followingForeground() const { return followingForeground_; }
     int cues() const { return cues_; }

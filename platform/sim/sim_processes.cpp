@@ -52,12 +52,19 @@ bool SimSystem::runHidden(const std::string& commandLine, const std::string& wor
 }
 
 Platform::ElevatedStart SimSystem::startElevated(const std::string& program, const std::string& parameters,
-                                                 const std::string& workingDirectory) {
-    // The user answers the system's prompt before anything starts.
+                                                 const std::string& /*workingDirectory*/) {
+    // The user answers the system's prompt before anything starts. Windows
+    // starts an elevated program in the system folder, whatever folder it was
+    // given (a guard against libraries planted in the user's folders).
     if (elevationAnswer_ != ElevatedStart::Started) return elevationAnswer_;
-    if (!runHidden("\"" + program + "\" " + parameters, workingDirectory)) return ElevatedStart::Failed;
+    if (!runHidden("\"" + program + "\" " + parameters, kSystemFolder)) return ElevatedStart::Failed;
     started_.back().elevated = true;
     return ElevatedStart::Started;
+}
+
+bool SimSystem::waitForProcessEnd(unsigned processId, int milliseconds) {
+    waits_.emplace_back(processId, milliseconds);
+    return true;
 }
 
 void SimSystem::runExitRoutines() {

@@ -58,6 +58,9 @@ public:
     ElevatedStart startElevated(const std::string& program, const std::string& parameters,
                                 const std::string& workingDirectory) override;
     void followForeground(bool on) override { followingForeground_ = on; }
+    Foreground foreground() override { return foreground_; }
+    std::string commandLineArguments() override { return arguments_; }
+    bool waitForProcessEnd(unsigned processId, int milliseconds) override;
 
     // sim_window.cpp
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
@@ -179,6 +182,7 @@ public:
     static constexpr WindowHandle kMainWindow = 0x10000;
     static constexpr unsigned kProcessId = 4242;
     static constexpr char kInterpreter[] = "C:\\Windows\\system32\\cmd.exe";
+    static constexpr char kSystemFolder[] = "C:\\Windows\\system32";
     static constexpr std::uint32_t kButtonFace = 0xF0F0F0;
     static constexpr int kFrame = 3, kTitleBar = 22;  // of the window with its frame
 
@@ -186,7 +190,10 @@ protected:
     struct HotkeyOwner {
         WindowHandle window;  // 0: another program
         int identifier;
+        int flags = 0;  // as registered, kHotkeyNoRepeat among them
     };
+    // The registry's key: a key code with its modifiers (Alt, Ctrl, Shift, Win).
+    static int combination(int modifiers, int keyCode) { return (modifiers & 0xF) << 8 | keyCode; }
     struct Message {
         enum Kind { Hotkey, KeyDown, KeyUp, SoundStarted, SoundStopped } kind;
         int value;  // identifier, virtual key or ticket
@@ -218,6 +225,8 @@ protected:
     std::vector<unsigned> terminated_;
     bool elevated_ = false;
     ElevatedStart elevationAnswer_ = ElevatedStart::Started;
+    std::string arguments_;
+    std::vector<std::pair<unsigned, int>> waits_;  // process, milliseconds
     bool followingForeground_ = false;
 
     // Window and controls.
@@ -251,7 +260,13 @@ protected:
     std::map<int, unsigned> timers_;  // when each runs out, on the clock
 
     // Hot keys.
-    std::map<int, HotkeyOwner> hotkeys_;  // by key code, no modifiers
+    std::map<int, HotkeyOwner> hotkeys_;  // by combination
+    // The window in front belongs to a program whose keys are kept from us
+    // (rights above ours): hot keys without Ctrl or Alt and synthetic keys
+    // do not cross (platform/rights_rule.h).
+    bool foregroundAbove_ = false;
+    Foreground foreground_;  // of another program; window 0 while ours has the focus
+    std::vector<std::pair<int, bool>> arrivedKeys_;  // synthetic keys the window in front got
     HotkeyHook* hook_ = nullptr;
     HotkeyRepeats repeats_;
     int hookCount_ = 0;

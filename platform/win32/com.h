@@ -7,11 +7,13 @@
 namespace platform {
 namespace win32 {
 
-// COM on this thread for the scope (multithreaded: callbacks come on the
-// system's threads); a thread where it is already on keeps its choice.
+// COM on this thread for the scope (multithreaded by default: callbacks come
+// on the system's threads; the shell asks for a single-threaded apartment);
+// a thread where it is already on keeps its choice.
 class ScopedCom {
 public:
-    ScopedCom() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
+    explicit ScopedCom(DWORD model = COINIT_MULTITHREADED)
+        : initialized_(SUCCEEDED(CoInitializeEx(nullptr, model))) {}
     ~ScopedCom() {
         if (initialized_) CoUninitialize();
     }

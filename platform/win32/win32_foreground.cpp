@@ -15,12 +15,29 @@ namespace {
 // Declared here: the headers' Windows version is older than these.
 constexpr DWORD kQueryLimitedInformation = 0x1000;  // PROCESS_QUERY_LIMITED_INFORMATION
 constexpr int kTokenElevation = 20;                 // TokenElevation
+constexpr int kTokenIntegrityLevel = 25;            // TokenIntegrityLevel
 constexpr int kRunningD3dFullScreen = 3;            // QUNS_RUNNING_D3D_FULL_SCREEN
 
 struct Elevation {
     RightsQuery query;
     bool elevated;
 };
+
+// The token's integrity level (its mandatory label's last subauthority); 0
+// when it has none to read.
+unsigned long integrityOf(HANDLE token) {
+    struct MandatoryLabel {  // TOKEN_MANDATORY_LABEL
+        SID_AND_ATTRIBUTES label;
+    };
+    alignas(MandatoryLabel) unsigned char buffer[sizeof(MandatoryLabel) + SECURITY_MAX_SID_SIZE] = {};
+    DWORD size = 0;
+    if (!GetTokenInformation(token, static_cast<TOKEN_INFORMATION_CLASS>(kTokenIntegrityLevel), buffer, sizeof buffer,
+                             &size))
+        return 0;
+    const PSID sid = reinterpret_cast<MandatoryLabel*>(buffer)->label.Sid;
+    const UCHAR count = *GetSidSubAuthorityCount(sid);
+    return count ? *GetSidSubAuthority(sid, count - 1u) : 0;
+}
 
 Elevation elevationOf(HANDLE process) {
     HANDLE token = nullptr;
@@ -31,7 +48,7 @@ Elevation elevationOf(HANDLE process) {
     if (!GetTokenInformation(token, static_cast<TOKEN_INFORMATION_CLASS>(kTokenElevation), &elevated, sizeof elevated,
                              &size))
         return {RightsQuery::Failed, false};
-    return {RightsQuery::Read, elevated != 0};
+    return {RightsQuery::Read, tokenAboveNormal(elevated != 0, integrityOf(token))};
 }
 
 Elevation elevationOf(DWORD processId) {
@@ -61,17 +78,24 @@ bool Win32Platform::runsElevated() {
 
 void Win32Platform::followForeground(bool on) { followingForeground_ = on; }
 
-void Win32Platform::reportForeground(HWND window) {
-    if (!followingForeground_ || !events_ || !window) return;
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId == 0 || processId == GetCurrentProcessId()) return;
+Foreground Win32Platform::foregroundOf(HWND window) {
     Foreground foreground;
+    DWORD processId = 0;
+    if (window) GetWindowThreadProcessId(window, &processId);
+    if (processId == 0 || processId == GetCurrentProcessId()) return foreground;
     foreground.window = reinterpret_cast<WindowHandle>(window);
     const Elevation rights = elevationOf(processId);
     foreground.elevated = keysKeptFromUs(runsElevated(), rights.query, rights.elevated);
     foreground.exclusiveFullScreen = exclusiveFullScreen();
-    events_->foregroundChanged(foreground);
+    return foreground;
+}
+
+Foreground Win32Platform::foreground() { return foregroundOf(GetForegroundWindow()); }
+
+void Win32Platform::reportForeground(HWND window) {
+    if (!followingForeground_ || !events_) return;
+    const Foreground foreground = foregroundOf(window);
+    if (foreground.window) events_->foregroundChanged(foreground);
 }
 
 }  // namespace win32

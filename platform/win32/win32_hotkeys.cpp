@@ -1,5 +1,6 @@
 // Global hot keys, the hook of the main window's procedure that sees their
 // messages, and the feedback message that carries one to its target label.
+#include "platform/hotkey_flags.h"
 #include "platform/win32/trace.h"
 #include "platform/win32/win32_platform.h"
 
@@ -18,8 +19,8 @@ bool Win32Platform::registerHotKey(WindowHandle window, int identifier, int modi
     // program holds, the empty key box): not traced.
     const bool held = RegisterHotKey(reinterpret_cast<HWND>(window), identifier, static_cast<UINT>(modifiers),
                                      static_cast<UINT>(keyCode)) != FALSE;
-    if (held && keyCode == VK_ESCAPE && modifiers == 0) {
-        esc_ = {reinterpret_cast<HWND>(window), identifier};
+    if (held && keyCode == VK_ESCAPE && (modifiers & ~kHotkeyNoRepeat) == 0) {
+        esc_ = {reinterpret_cast<HWND>(window), identifier, static_cast<UINT>(modifiers)};
         if (escAside_ > 0) UnregisterHotKey(esc_.window, esc_.identifier);
     }
     return held;
@@ -39,7 +40,8 @@ void Win32Platform::setAsideEsc(bool aside) {
     if (!esc_.identifier) return;
     if (aside && escAside_ == 1) UnregisterHotKey(esc_.window, esc_.identifier);
     if (!aside && escAside_ == 0)
-        traced(RegisterHotKey(esc_.window, esc_.identifier, 0, VK_ESCAPE) != FALSE, "RegisterHotKey", "Esc again");
+        traced(RegisterHotKey(esc_.window, esc_.identifier, esc_.modifiers, VK_ESCAPE) != FALSE, "RegisterHotKey",
+               "Esc again");
 }
 
 void Win32Platform::hookWindowProcedure(WindowHandle window, HotkeyHook& hook) {
@@ -56,8 +58,9 @@ void Win32Platform::sendFeedback(ControlId target, int first, int second) {
 LRESULT CALLBACK Win32Platform::hookProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Win32Platform& self = *single;
     if (message == WM_HOTKEY && self.hotkeyHook_) {
-        // The system repeats a held hot key (MOD_NOREPEAT is not honoured
-        // everywhere): only its first press counts until it is let up.
+        // The keys are registered without repeats, but a system that repeats
+        // a held hot key all the same (Vista, older Wine) is met here too:
+        // only its first press counts until it is let up.
         if (!self.hotkeyRepeats_.isRepeat(HIWORD(lParam))) self.hotkeyHook_->hotkeyMessage(static_cast<int>(wParam));
         SetTimer(self.main_, kHeldHotkeyTimer, kHeldHotkeyMilliseconds, nullptr);
     }

@@ -39,10 +39,13 @@ public:
     bool terminateProcess(unsigned processId) override;
     ElevatedStart startElevated(const std::string& program, const std::string& parameters,
                                 const std::string& workingDirectory) override;
+    std::string commandLineArguments() override;
+    bool waitForProcessEnd(unsigned processId, int milliseconds) override;
 
     // win32_foreground.cpp
     bool runsElevated() override;
     void followForeground(bool on) override;
+    Foreground foreground() override;
 
     // win32_window.cpp
     void loadWindow(const FormSpec& form, WindowEvents& events) override;
@@ -155,6 +158,8 @@ private:
     void notePreviousForeground(HWND window);
     // Raises foregroundChanged for a window of another program, while followed.
     void reportForeground(HWND window);
+    // A window as the foreground is told; window 0 for ours or none.
+    Foreground foregroundOf(HWND window);
     // Lines as the song labels draw their text, on a device context of the client area.
     void drawLines(HDC dc, const std::vector<TextLine>& lines);
     // The picture the window's shape was made from, as the window's background; false: none.
@@ -225,6 +230,7 @@ private:
     struct EscHotkey {
         HWND window = nullptr;
         int identifier = 0;  // 0: Esc is not a hot key of ours
+        UINT modifiers = 0;  // as registered
     } esc_;
     int escAside_ = 0;  // own menus, dialogs and message boxes open now
     WNDPROC previousMainProcedure_ = nullptr;

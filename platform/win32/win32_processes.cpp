@@ -66,7 +66,9 @@ bool Win32Platform::runHidden(const std::string& commandLine, const std::string&
 
 Platform::ElevatedStart Win32Platform::startElevated(const std::string& program, const std::string& parameters,
                                                     const std::string& workingDirectory) {
-    const ScopedCom com;  // the shell may hand the start to its extensions
+    // The shell may hand the start to its extensions, which ShellExecuteEx's
+    // documentation has run in a single-threaded apartment, without OLE1 DDE.
+    const ScopedCom com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const std::wstring file = toWide(program), arguments = toWide(parameters), directory = toWide(workingDirectory);
     SHELLEXECUTEINFOW start = {};
     start.cbSize = sizeof start;
@@ -76,7 +78,9 @@ Platform::ElevatedStart Win32Platform::startElevated(const std::string& program,
     start.lpFile = file.c_str();
     start.lpParameters = arguments.c_str();
     start.lpDirectory = directory.c_str();
-    start.nShow = SW_HIDE;
+    // The program itself, not a hidden command interpreter: a hidden start
+    // would be taken up by its window's first ShowWindow.
+    start.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&start)) {
         const DWORD error = GetLastError();
         if (error == ERROR_CANCELLED) return ElevatedStart::Declined;  // the user said no
@@ -86,6 +90,33 @@ Platform::ElevatedStart Win32Platform::startElevated(const std::string& program,
     const ScopedHandle process(start.hProcess);
     if (process) WaitForInputIdle(process.get(), kInputIdleWait);
     return ElevatedStart::Started;
+}
+
+std::string Win32Platform::commandLineArguments() {
+    // The program's name comes first, in quotes or up to the first blank.
+    const wchar_t* line = GetCommandLineW();
+    if (*line == L'"') {
+        ++line;
+        while (*line && *line != L'"') ++line;
+        if (*line) ++line;
+    } else {
+        while (*line && *line != L' ' && *line != L'\t') ++line;
+    }
+    while (*line == L' ' || *line == L'\t') ++line;
+    return fromWide(line);
+}
+
+bool Win32Platform::waitForProcessEnd(unsigned processId, int milliseconds) {
+    const ScopedHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    if (!process) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_INVALID_PARAMETER) return true;  // ended already: no such process
+        traceFailure("OpenProcess", error, "to wait for its end");
+        return false;
+    }
+    const DWORD waited = WaitForSingleObject(process.get(), static_cast<DWORD>(milliseconds));
+    traced(waited != WAIT_FAILED, "WaitForSingleObject", "a process's end");
+    return waited == WAIT_OBJECT_0;
 }
 
 unsigned Win32Platform::currentProcessId() { return GetCurrentProcessId(); }

@@ -339,13 +339,17 @@ void pressKey(WORD virtualKey) {
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+void pressKeyWith(WORD modifier, WORD virtualKey) {
+    INPUT inputs[4] = {};
+    for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[3].ki.wVk = modifier;
+    inputs[1].ki.wVk = inputs[2].ki.wVk = virtualKey;
+    inputs[2].ki.dwFlags = inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
 bool openWindowMenu() {
-    INPUT keys[4] = {};
-    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[3].ki.wVk = VK_MENU;
-    keys[1].ki.wVk = keys[2].ki.wVk = VK_SPACE;
-    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, keys, sizeof(INPUT));
+    pressKeyWith(VK_MENU, VK_SPACE);
     return waitUntil([] { return openMenus() == 1; });
 }
 
@@ -375,10 +379,36 @@ int openMenus() {
 
 bool keyDown(WORD virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
-bool hotkeyFree(UINT virtualKey) {
-    if (!RegisterHotKey(nullptr, 0x7000, 0, virtualKey)) return false;
+bool hotkeyFree(UINT virtualKey, UINT modifiers) {
+    if (!RegisterHotKey(nullptr, 0x7000, modifiers, virtualKey)) return false;
     UnregisterHotKey(nullptr, 0x7000);
     return true;
+}
+
+std::vector<bool> openSubmenuChecks(int entries) {
+    // Wine keeps a menu's items in its own process: they are read off the
+    // screen, where each entry's check mark stands dark in the left margin.
+    std::vector<bool> checks;
+    HWND last = nullptr;
+    for (HWND menu = nullptr; (menu = FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr;)
+        if (IsWindowVisible(menu) && !last) last = menu;  // the top of the z-order: opened last
+    RECT area;
+    if (!last || entries <= 0 || !GetClientRect(last, &area)) return checks;
+    const int height = (area.bottom - area.top) / entries;
+    const HDC screen = GetDC(nullptr);
+    for (int k = 0; k < entries; ++k) {
+        int dark = 0;
+        for (int y = k * height + 2; y < (k + 1) * height - 2; ++y)
+            for (int x = 2; x < 16; ++x) {
+                POINT at{x, y};
+                ClientToScreen(last, &at);
+                const COLORREF pixel = GetPixel(screen, at.x, at.y);
+                if (pixel != CLR_INVALID && GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 240) ++dark;
+            }
+        checks.push_back(dark >= 4);
+    }
+    ReleaseDC(nullptr, screen);
+    return checks;
 }
 
 }  // namespace e2e

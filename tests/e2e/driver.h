@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/control_id.h"
 
@@ -105,6 +106,8 @@ void endProcessOf(HWND window);
 
 // Presses and releases a key system-wide.
 void pressKey(WORD virtualKey);
+// The same with a modifier key (VK_CONTROL, VK_MENU, VK_SHIFT) held around it.
+void pressKeyWith(WORD modifier, WORD virtualKey);
 // Whether the key is down system-wide now (a push-to-talk key the player holds).
 bool keyDown(WORD virtualKey);
 
@@ -124,6 +127,7 @@ enum class WindowMenuItem {
     PressAgainStops,
     PreviousPack,
     NextPack,
+    HotkeyModifiers,
     Count
 };
 
@@ -136,7 +140,12 @@ void chooseFromWindowMenu(WindowMenuItem item, int entry = -1);
 // How many menus stand open on the screen (a submenu counts on its own).
 int openMenus();
 
-// Whether another program could take the key as a hot key now (takes and releases it).
-bool hotkeyFree(UINT virtualKey);
+// Whether another program could take the key as a hot key now (takes and releases it),
+// with RegisterHotKey's modifier flags.
+bool hotkeyFree(UINT virtualKey, UINT modifiers = 0);
+
+// Which of the `entries` entries of the submenu that stands open now (the
+// last menu opened) have a check mark, as the screen shows them.
+std::vector<bool> openSubmenuChecks(int entries);
 
 }  // namespace e2e

@@ -30,8 +30,10 @@ TEST(RightsRule, AnElevatedWindowsKeysAreKeptFromAProgramThatIsNot) {
     } cases[] = {
         {false, RightsQuery::Read, false, false},
         {false, RightsQuery::Read, true, true},
-        {false, RightsQuery::TokenDenied, false, true},    // a token above ours
-        {false, RightsQuery::ProcessDenied, false, true},  // a process above ours
+        // Denied says nothing: other users' processes, services and games whose
+        // anti-cheat driver strips handle rights are refused as well.
+        {false, RightsQuery::TokenDenied, false, false},
+        {false, RightsQuery::ProcessDenied, false, false},
         {false, RightsQuery::Failed, false, false},        // gone: nothing to tell
         {true, RightsQuery::Read, true, false},
         {true, RightsQuery::TokenDenied, false, false},
@@ -206,16 +208,21 @@ TEST_F(InGame, AGameInExclusiveFullScreenIsToldOnceAndNothingWhileReleased) {
     EXPECT_EQ(sim.cues(), 1);
 }
 
-TEST_F(InGame, RestartAsAdministratorRunsTheBatchElevatedAndEndsOnlyOnceItStarted) {
+// Windows starts an elevated program in the system folder, whatever folder
+// it is given (Wine honours the folder, so no end-to-end test can see this):
+// the program starts itself by its full path, told which process to wait
+// for, and only then does this one end.
+TEST_F(InGame, RestartAsAdministratorStartsTheProgramByItsFullPathAndEndsOnlyOnceItStarted) {
     load();
     ASSERT_NE(item({texts::kRestartElevated}), nullptr);
     choose({texts::kRestartElevated});
     ASSERT_EQ(sim.startedPrograms().size(), 1u);
     EXPECT_TRUE(sim.startedPrograms()[0].elevated);
-    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Windows\\system32\\cmd.exe\" /c Restart.bat");
-    EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Games\\Tool\\");
-    EXPECT_TRUE(std::filesystem::exists(sim.hostPath("C:\\Games\\Tool\\Restart.bat")));
+    EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"C:\\Games\\Tool\\player.exe\" /replace 4242");
+    EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, "C:\\Windows\\system32");
+    EXPECT_FALSE(std::filesystem::exists(sim.hostPath("C:\\Games\\Tool\\Restart.bat")));
     EXPECT_EQ(sim.terminatedProcesses(), std::vector<unsigned>{platform::sim::SimSystem::kProcessId});
+    EXPECT_TRUE(sim.messageBoxes().empty());
 }
 
 TEST_F(InGame, ADeclinedPromptChangesNothingAndAFailureIsTold) {
@@ -229,7 +236,7 @@ TEST_F(InGame, ADeclinedPromptChangesNothingAndAFailureIsTold) {
     choose({texts::kRestartElevated});
     EXPECT_TRUE(sim.terminatedProcesses().empty());
     ASSERT_EQ(sim.messageBoxes().size(), 1u);
-    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kRestartNotStarted);
+    EXPECT_EQ(sim.messageBoxes()[0].text, texts::kElevatedNotStarted);
 }
 
 TEST_F(InGame, AnElevatedProgramHasNoElevatedRestart) {

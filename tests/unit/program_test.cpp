@@ -32,6 +32,15 @@ TEST(ProcessStart, ShowsTheWindowRunsTheLoopAndReleasesSongPathsAtTheEnd) {
     EXPECT_EQ(sim.text(platform::button(14)), "\xd0\xde\xb8\xc4\xbf\xec\xbd\xdd\xbc\xfc");  // armed at creation
 }
 
+TEST(ProcessStart, AProgramStartedToReplaceAnotherWaitsForItsEndFirst) {
+    SimPlatform sim;
+    sim.setCommandLineArguments("/replace 77");
+    sim.closeWindow();
+    platform::runProgram(sim);
+    ASSERT_EQ(sim.processWaits().size(), 1u);
+    EXPECT_EQ(sim.processWaits()[0].first, 77u);
+}
+
 class CountingRoutine : public platform::ExitRoutine {
 public:
     void run() override { ++runs; }

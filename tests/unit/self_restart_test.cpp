@@ -163,4 +163,49 @@ TEST(EndProcess, EndsTheNamedOrTheCurrentProcess) {
     EXPECT_EQ(sim.terminatedProcesses(), (std::vector<unsigned>{SimPlatform::kProcessId, 7u}));
 }
 
+// Nothing in the elevated start depends on a working directory: Windows
+// gives an elevated program the system folder, whatever it was given.
+TEST(ElevatedRestart, StartsTheProgramByItsFullPathFromAnyFolder) {
+    for (const std::string module :
+         {"C:\\Games\\Tool\\player.exe", "E:\\player.exe", "C:\\Program Files\\Juke Box\\100%.exe",
+          "D:\\\xb5\xe3\xb8\xe8\xbb\xfa\\\xb5\xe3\xb8\xe8.exe"}) {  // D:\点歌机\点歌.exe
+        SimPlatform sim(module);
+        std::filesystem::create_directories(std::filesystem::path(sim.hostPath(module)).parent_path());
+        std::ofstream(sim.hostPath(module)) << "MZ";
+        EXPECT_EQ(restart::restartElevated(sim), restart::Restart::Ended) << module;
+        ASSERT_EQ(sim.startedPrograms().size(), 1u) << module;
+        EXPECT_EQ(sim.startedPrograms()[0].commandLine, "\"" + module + "\" /replace 4242");
+        EXPECT_EQ(sim.startedPrograms()[0].workingDirectory, SimPlatform::kSystemFolder);
+        EXPECT_EQ(sim.terminatedProcesses(), std::vector<unsigned>{SimPlatform::kProcessId});
+    }
+    SimPlatform missing("C:\\Gone\\player.exe");
+    EXPECT_EQ(restart::restartElevated(missing), restart::Restart::NoExecutable);
+    EXPECT_TRUE(missing.startedPrograms().empty() && missing.terminatedProcesses().empty());
+}
+
+// The new program waits for the old one's end (which frees the hot keys)
+// only when told so, exactly.
+TEST(ElevatedRestart, TheNewProgramWaitsForTheProcessItReplaces) {
+    struct Case {
+        const char* arguments;
+        unsigned waitedFor;  // 0: no wait
+    } cases[] = {
+        {"/replace 4242", 4242}, {"/replace 4294967295", 4294967295u}, {"", 0}, {"/replace", 0},
+        {"/replace ", 0},        {"/replace 12x", 0},                  {"/replace -4", 0},
+        {"/replace 4294967296", 0}, {"song.mp3", 0},
+    };
+    for (const Case& c : cases) {
+        SimPlatform sim;
+        sim.setCommandLineArguments(c.arguments);
+        restart::awaitReplacedProcess(sim);
+        if (c.waitedFor == 0) {
+            EXPECT_TRUE(sim.processWaits().empty()) << c.arguments;
+        } else {
+            ASSERT_EQ(sim.processWaits().size(), 1u) << c.arguments;
+            EXPECT_EQ(sim.processWaits()[0].first, c.waitedFor);
+            EXPECT_GT(sim.processWaits()[0].second, 0);
+        }
+    }
+}
+
 }  // namespace
