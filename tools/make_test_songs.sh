@@ -5,6 +5,8 @@ set -euo pipefail
 out=$1
 mkdir -p "$out"
 work=$(mktemp -d)
+# No dither: the same songs, byte for byte, at every build.
+export SOX_OPTS="--no-dither"
 trap 'rm -rf "$work"' EXIT
 
 tone() {  # name seconds frequency rate channels
@@ -73,7 +75,7 @@ sox -n -r 44100 -c 2 -b 16 "$work/song4min.wav" synth 240 sine 700 vol 0.3
 lame --quiet -b 128 "$work/song4min.wav" "$out/song4min.mp3"
 cp "$work/song4min.wav" "$out/song4min.wav"
 flac --silent --force -o "$out/song4min.flac" "$work/song4min.wav" 2>/dev/null
-oggenc --quiet -q 4 -o "$out/song4min.ogg" "$work/song4min.wav" 2>/dev/null
+oggenc --quiet --serial 1 -q 4 -o "$out/song4min.ogg" "$work/song4min.wav" 2>/dev/null
 # Every format at 44.1 and 48 kHz, mono and stereo, 16 and 24 bits: 1.5 s
 # of 1000 Hz (800 Hz when mono) as WAV (sox), FLAC (flac) and Ogg Vorbis
 # (oggenc); and broken ones: cut short, a FLAC frame that fails its check,
@@ -86,7 +88,7 @@ for rate in 44100 48000; do
             pitch=$((channels == 1 ? 800 : 1000))
             sox -n -r "$rate" -c "$channels" -b "$bits" "$out/formats/$name.wav" synth 1.5 sine "$pitch" vol 0.5
             flac --silent --force -o "$out/formats/$name.flac" "$out/formats/$name.wav" 2>/dev/null
-            oggenc --quiet -q 4 -o "$out/formats/$name.ogg" "$out/formats/$name.wav" 2>/dev/null
+            oggenc --quiet --serial 1 -q 4 -o "$out/formats/$name.ogg" "$out/formats/$name.wav" 2>/dev/null
         done
         # AAC in M4A (ffmpeg's own encoder), from the 16-bit tone: its edit
         # list says where the tone lies after the encoder's delay.
@@ -101,7 +103,7 @@ flac --silent --force -o "$out/formats/tone-6ch.flac" "$out/formats/tone-6ch.wav
 cp "$out/formats/tone-44100-2ch-16.flac" "$out/formats/renamed-flac.mp3"
 sox -n -r 44100 -c 2 -b 16 "$work/long10s.wav" synth 10 sine 1000 vol 0.5
 flac --silent --force -o "$work/long10s.flac" "$work/long10s.wav" 2>/dev/null
-oggenc --quiet -q 4 -o "$work/long10s.ogg" "$work/long10s.wav" 2>/dev/null
+oggenc --quiet --serial 1 -q 4 -o "$work/long10s.ogg" "$work/long10s.wav" 2>/dev/null
 for ext in wav flac ogg; do
     size=$(stat -c %s "$work/long10s.$ext")
     head -c $((size / 2)) "$work/long10s.$ext" > "$out/formats/truncated.$ext"

@@ -50,6 +50,7 @@ public:
             // A body that breaks before its end: its header (which passed its
             // check) still tells its length; the next frame is looked for.
             in_.consume(frameBytes ? frameBytes : 2);
+            fillLostFrames(*header, pcm);
             const bool fits = header->channels == info_.channels && header->sampleRate == info_.sampleRate;
             emit(*header, result == flac::FrameResult::Decoded && fits, pcm);
             return true;
@@ -58,6 +59,7 @@ public:
 
 private:
     static constexpr std::size_t kHeaderBytes = 16;
+    static constexpr std::uint64_t kLongestLoss = 10;  // seconds
 
     // Where the next possible sync lies, from the second byte on.
     std::size_t syncAfterStart() const {
@@ -65,6 +67,18 @@ private:
         for (std::size_t i = 1; i + 1 < in_.size(); ++i)
             if (at[i] == 0xFF && (at[i + 1] & 0xFE) == 0xF8) return i;
         return in_.size() - 1;
+    }
+
+    // Frames lost before this one (a header broken beyond finding) are
+    // silence of their length: the song keeps its time. A number far ahead
+    // is no frame's: nothing is filled for it.
+    void fillLostFrames(const flac::FrameHeader& header, std::vector<std::int16_t>& pcm) {
+        if (header.firstSample < 0 || static_cast<std::uint64_t>(header.firstSample) <= played_) return;
+        std::uint64_t lost = static_cast<std::uint64_t>(header.firstSample) - played_;
+        if (lost > static_cast<std::uint64_t>(info_.sampleRate) * kLongestLoss) return;
+        if (info_.totalSamples) lost = std::min(lost, info_.totalSamples - played_);
+        played_ += lost;
+        pcm.insert(pcm.end(), static_cast<std::size_t>(lost) * (info_.channels >= 2 ? 2 : 1), std::int16_t{0});
     }
 
     // The frame's samples, or silence of its length when it failed its check.

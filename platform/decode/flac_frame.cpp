@@ -131,7 +131,7 @@ bool readSubframe(BitReader& in, int blockSize, int bits, std::int32_t* out) {
 
 std::optional<StreamInfo> parseStreamInfo(const std::uint8_t* bytes) {
     BitReader in(bytes, 34);
-    in.bits(16);  // smallest block size
+    const std::uint32_t smallestBlock = in.bits(16);
     const std::uint32_t largestBlock = in.bits(16);
     in.bits(24);  // smallest frame
     in.bits(24);  // largest frame
@@ -140,6 +140,7 @@ std::optional<StreamInfo> parseStreamInfo(const std::uint8_t* bytes) {
     info.channels = static_cast<int>(in.bits(3)) + 1;
     info.bitsPerSample = static_cast<int>(in.bits(5)) + 1;
     info.totalSamples = std::uint64_t{in.bits(4)} << 32 | in.bits(32);
+    info.fixedBlockSize = smallestBlock == largestBlock ? static_cast<int>(largestBlock) : 0;
     if (largestBlock < 16 || info.sampleRate < 1000 || info.sampleRate > 655350) return std::nullopt;
     if (info.bitsPerSample < 4 || info.bitsPerSample > kLargestBits) return std::nullopt;
     return info;
@@ -148,7 +149,7 @@ std::optional<StreamInfo> parseStreamInfo(const std::uint8_t* bytes) {
 std::optional<FrameHeader> parseFrameHeader(const std::uint8_t* bytes, std::size_t size, const StreamInfo& info) {
     BitReader in(bytes, size);
     if (in.bits(15) != 0x7FFC) return std::nullopt;  // the sync code and a reserved zero
-    in.bits(1);                                      // fixed or variable block size: both play alike
+    const bool variable = in.bits(1) != 0;
     const std::uint32_t blockCode = in.bits(4);
     const std::uint32_t rateCode = in.bits(4);
     const std::uint32_t assignment = in.bits(4);
@@ -157,6 +158,7 @@ std::optional<FrameHeader> parseFrameHeader(const std::uint8_t* bytes, std::size
     // The frame's or first sample's number, coded as UTF-8 is (up to 7 bytes).
     const std::uint32_t lead = in.bits(8);
     int more = 0;
+    std::uint64_t number = lead;
     if (lead >= 0x80) {
         if ((lead & 0xE0) == 0xC0) more = 1;
         else if ((lead & 0xF0) == 0xE0) more = 2;
@@ -165,9 +167,13 @@ std::optional<FrameHeader> parseFrameHeader(const std::uint8_t* bytes, std::size
         else if ((lead & 0xFE) == 0xFC) more = 5;
         else if (lead == 0xFE) more = 6;
         else return std::nullopt;
+        number = lead & (0x7Fu >> (more + 1));
     }
-    for (int i = 0; i < more; ++i)
-        if ((in.bits(8) & 0xC0) != 0x80) return std::nullopt;
+    for (int i = 0; i < more; ++i) {
+        const std::uint32_t next = in.bits(8);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        number = number << 6 | (next & 0x3F);
+    }
 
     FrameHeader header;
     static const int kRates[] = {0, 88200, 176400, 192000, 8000, 16000, 22050, 24000, 32000, 44100, 48000, 96000};
@@ -194,6 +200,10 @@ std::optional<FrameHeader> parseFrameHeader(const std::uint8_t* bytes, std::size
     const std::uint8_t crc = static_cast<std::uint8_t>(in.bits(8));
     if (in.overrun() || crc8(bytes, crcAt) != crc) return std::nullopt;
     header.headerBytes = crcAt + 1;
+    // Where the frame starts in the stream, when the stream says: a frame's
+    // number counts blocks of the stream's one size.
+    if (variable) header.firstSample = static_cast<std::int64_t>(number);
+    else if (info.fixedBlockSize > 0) header.firstSample = static_cast<std::int64_t>(number) * info.fixedBlockSize;
     return header;
 }
 

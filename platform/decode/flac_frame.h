@@ -13,6 +13,7 @@ struct StreamInfo {
     int channels = 0;
     int bitsPerSample = 0;
     std::uint64_t totalSamples = 0;  // per channel; 0: not known
+    int fixedBlockSize = 0;          // the size of every block but the last; 0: they vary
 };
 
 // The 34 bytes of a STREAMINFO block; nothing when they describe no stream
@@ -26,6 +27,7 @@ struct FrameHeader {
     int assignment = 0;  // 0-7 independent, 8 left/side, 9 side/right, 10 mid/side
     int bitsPerSample = 0;
     std::size_t headerBytes = 0;  // CRC-8 included
+    std::int64_t firstSample = -1;  // its first sample's place in the stream; -1: not known
 };
 
 // The frame header at `bytes` (at most `size` of them), checked by its

@@ -1,4 +1,11 @@
 #include "platform/decode/open_song.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/decode/flac_decoder.h"
+#include "platform/decode/flac_frame.h"
 #include "platform/pcm/loudness_meter.h"
 
 #include <ebur128.h>
@@ -173,6 +180,53 @@ TEST(Decoders, AFrameThatFailsItsCheckIsSilenceNotNoise) {
     }
     EXPECT_GT(differing, 0u);
     EXPECT_EQ(silent, differing);
+}
+
+class MemorySource : public mp3::ByteSource {
+public:
+    explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::size_t read(std::uint8_t* into, std::size_t size) override {
+        const std::size_t count = std::min(size, bytes_.size() - at_);
+        std::memcpy(into, bytes_.data() + at_, count);
+        at_ += count;
+        return count;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+};
+
+std::vector<std::int16_t> decodeAll(decode::Decoder& decoder) {
+    std::vector<std::int16_t> pcm;
+    for (int block = 0; block < 100000 && decoder.decode(pcm); ++block) {
+    }
+    return pcm;
+}
+
+TEST(Decoders, AFlacFrameWhoseHeaderIsLostIsSilenceOfItsLength) {
+    std::ifstream in(song("tone-44100-2ch-16.flac"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* at = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto info = decode::flac::parseStreamInfo(at + 8);  // "fLaC", then the STREAMINFO block's header
+    ASSERT_TRUE(info);
+    // The third frame's header, found as the decoder finds one, then broken.
+    std::vector<std::size_t> frames;
+    for (std::size_t i = 42; i + 16 < bytes.size() && frames.size() < 3; ++i)
+        if (decode::flac::parseFrameHeader(at + i, bytes.size() - i, *info)) frames.push_back(i);
+    ASSERT_EQ(frames.size(), 3u);
+    MemorySource whole(bytes);
+    const std::vector<std::int16_t> original = decodeAll(*decode::openFlac(whole));
+    bytes[frames[2] + 1] = 0;  // no sync any more
+    MemorySource broken(bytes);
+    const std::vector<std::int16_t> played = decodeAll(*decode::openFlac(broken));
+    ASSERT_EQ(played.size(), original.size());  // the song keeps its length
+    const std::size_t lostFrom = 2 * 2 * static_cast<std::size_t>(info->fixedBlockSize);  // frames, two channels
+    const std::size_t lostTo = lostFrom + 2 * static_cast<std::size_t>(info->fixedBlockSize);
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        if (i >= lostFrom && i < lostTo) ASSERT_EQ(played[i], 0) << i;
+        else ASSERT_EQ(played[i], original[i]) << i;
+    }
 }
 
 TEST(Decoders, TellTheFormatByTheFirstBytesNotTheName) {
