@@ -84,6 +84,19 @@ std::string refuseUnusableKeys(model::Settings& settings, const std::vector<int>
     return refused;
 }
 
+std::string keyHolder(int virtualKey, WindowMenu::KeySetting setting, const model::Settings& settings,
+                      const std::vector<int>& rowKeys) {
+    using Setting = WindowMenu::KeySetting;
+    std::vector<Holder> holders = rowHolders(rowKeys);
+    for (const auto& [other, key] : {std::pair<Setting, int>{Setting::PushToTalk, settings.pushToTalk},
+                                     {Setting::PreviousPack, settings.previousPack},
+                                     {Setting::NextPack, settings.nextPack}})
+        if (other != setting && key) holders.push_back({key, settingName(other)});
+    for (const Holder& holder : holders)
+        if (holder.key == virtualKey) return holder.name;
+    return {};
+}
+
 std::string packKeyNotHeld(WindowMenu::KeySetting setting, const model::Settings& settings,
                            const std::vector<int>& rowKeys) {
     const int key = setting == WindowMenu::KeySetting::PreviousPack ? settings.previousPack : settings.nextPack;

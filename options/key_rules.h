@@ -25,6 +25,12 @@ bool keyAllowed(int virtualKey, const std::vector<int>& rowKeys);
 // (上一个音乐包键 F9（已是按住说话键）); empty when nothing was.
 std::string refuseUnusableKeys(model::Settings& settings, const std::vector<int>& rowKeys);
 
+// What holds `virtualKey` besides `setting` itself, as the user calls it: a
+// row (第 2 行的热键, `rowKeys` row 1 first) or another key setting
+// (按住说话键); empty when nothing does.
+std::string keyHolder(int virtualKey, WindowMenu::KeySetting setting, const model::Settings& settings,
+                      const std::vector<int>& rowKeys);
+
 // A pack key that could not be held, for the title bar: the setting, its key,
 // and the row that holds it when one does (下一个音乐包键 F2（已是第 2 行的热键）).
 std::string packKeyNotHeld(WindowMenu::KeySetting setting, const model::Settings& settings,

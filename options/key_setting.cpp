@@ -9,14 +9,14 @@ namespace options {
 
 void KeySettingCapture::await(platform::Platform& platform, WindowMenu::KeySetting setting) {
     awaiting_ = true;
-    refusal_ = nullptr;
+    refusal_.clear();
     setting_ = setting;
     // A control of the window must have the focus for its keys to come in.
     platform.setFocus(model::kStartButton);
 }
 
-const char* KeySettingCapture::prompt() const {
-    if (refusal_) return refusal_;
+std::string KeySettingCapture::prompt() const {
+    if (!refusal_.empty()) return refusal_;
     switch (setting_) {
         case WindowMenu::KeySetting::PreviousPack: return texts::kPressPreviousPackKey;
         case WindowMenu::KeySetting::NextPack: return texts::kPressNextPackKey;
@@ -34,13 +34,10 @@ KeySettingCapture::Outcome KeySettingCapture::take(int virtualKey, int modifiers
         outcome.kind = Outcome::Cancelled;
         return outcome;
     }
-    // The other key settings count as taken, as the rows' keys do.
-    std::vector<int> taken = rowKeys;
-    if (setting_ != WindowMenu::KeySetting::PushToTalk) taken.push_back(settings.pushToTalk);
-    if (setting_ != WindowMenu::KeySetting::PreviousPack) taken.push_back(settings.previousPack);
-    if (setting_ != WindowMenu::KeySetting::NextPack) taken.push_back(settings.nextPack);
-    if (!keyAllowed(virtualKey, taken)) {
-        refusal_ = keyAllowed(virtualKey, {}) ? texts::kKeyIsARowKey : texts::kKeyNotAllowed;
+    // The other key settings count as taken, as the rows' keys do: the title names what holds it.
+    const std::string holder = keyHolder(virtualKey, setting_, settings, rowKeys);
+    if (!keyAllowed(virtualKey, {}) || !holder.empty()) {
+        refusal_ = holder.empty() ? std::string(texts::kKeyNotAllowed) : texts::kKeyTakenOpen + holder + texts::kKeyTakenClose;
         outcome.kind = Outcome::Refused;
         return outcome;
     }

@@ -5,6 +5,7 @@
 // Alt (Alt+Space for the menu, Alt+Tab for the voice app), is not the key
 // and goes on as usual; a key the rules refuse (key_rules.h) is refused in
 // the title bar, and the wait goes on.
+#include <string>
 #include <vector>
 
 #include "model/settings.h"
@@ -19,7 +20,7 @@ public:
     bool awaiting() const { return awaiting_; }
     void cancel() { awaiting_ = false; }
     // The title bar's request while a key is awaited, or why the last key was refused.
-    const char* prompt() const;
+    std::string prompt() const;
     // A key pressed in the window while awaited (its own virtual-key code).
     struct Outcome {
         enum Kind { PassOn, Refused, Cancelled, Set } kind;
@@ -30,7 +31,7 @@ public:
 
 private:
     bool awaiting_ = false;
-    const char* refusal_ = nullptr;
+    std::string refusal_;
     WindowMenu::KeySetting setting_ = WindowMenu::KeySetting::PushToTalk;
 };
 

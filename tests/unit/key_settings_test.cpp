@@ -31,14 +31,15 @@ TEST_F(KeySettings, OnlyAKeyThatCanBeHeldIsTakenEscCancelsAndAltGoesOn) {
         const char* what;
         int key, modifiers;
         bool waits;          // still waiting afterwards
-        const char* title;   // nullptr: the title asks for the key
+        std::string title;
         int saved;           // the setting afterwards
     } cases[] = {
-        {"Alt alone (Alt+Space, Alt+Tab begin so)", 18, 0, true, nullptr, 0},
-        {"left Shift alone", 160, 0, true, nullptr, 0},
-        {"the Windows key", 91, 0, true, nullptr, 0},
-        {"a key with Alt", 32, 4, true, nullptr, 0},
-        {"a row's key", kF2, 0, true, texts::kKeyIsARowKey, 0},
+        {"Alt alone (Alt+Space, Alt+Tab begin so)", 18, 0, true, texts::kPressPushToTalkKey, 0},
+        {"left Shift alone", 160, 0, true, texts::kPressPushToTalkKey, 0},
+        {"the Windows key", 91, 0, true, texts::kPressPushToTalkKey, 0},
+        {"a key with Alt", 32, 4, true, texts::kPressPushToTalkKey, 0},
+        {"a row's key", kF2, 0, true,
+         std::string(texts::kKeyTakenOpen) + texts::kRowKeyOpen + "2" + texts::kRowKeyClose + texts::kKeyTakenClose, 0},
         {"Cancel (a mouse code)", 3, 0, true, texts::kKeyNotAllowed, 0},
         {"keypad 0, kept as itself", 96, 0, false, "", 96},
     };
@@ -47,7 +48,7 @@ TEST_F(KeySettings, OnlyAKeyThatCanBeHeldIsTakenEscCancelsAndAltGoesOn) {
     for (const Case& c : cases) {
         choose({texts::kPushToTalk, texts::kSetKey});
         sim.typeKeyIn(model::kStartButton, c.key, c.modifiers);
-        EXPECT_EQ(sim.title(), c.title ? c.title : texts::kPressPushToTalkKey) << c.what;
+        EXPECT_EQ(sim.title(), c.title) << c.what;
         EXPECT_EQ(options::readSettings(sim).pushToTalk, c.saved) << c.what;
         if (c.waits) {
             sim.typeKeyIn(model::kStartButton, 27);  // Esc, the program's hot key: the wait ends, nothing saved
@@ -61,6 +62,31 @@ TEST_F(KeySettings, OnlyAKeyThatCanBeHeldIsTakenEscCancelsAndAltGoesOn) {
     sim.pressHotkey(kF1);
     sim.advanceClock(100);
     EXPECT_EQ(sim.sentKeys().front(), std::make_pair(96, true));  // the keypad's own key goes to the game
+}
+
+// A pack key set in the menu on a key something else holds: the title names what.
+TEST_F(KeySettings, APackKeyOnAKeyHeldElsewhereIsRefusedNamingWhatHoldsIt) {
+    start("[sound]\r\npushToTalk=120\r\n[keys]\r\npreviousPack=121\r\n");  // F9, F10
+    const auto taken = [](const std::string& holder) {
+        return std::string(texts::kKeyTakenOpen) + holder + texts::kKeyTakenClose;
+    };
+    struct Case {
+        int key;
+        std::string title;
+    } cases[] = {
+        {120, taken(texts::kPushToTalk)},
+        {121, taken(std::string(texts::kPreviousPack) + texts::kKey)},
+        {kF2, taken(std::string(texts::kRowKeyOpen) + "2" + texts::kRowKeyClose)},
+    };
+    sim.click(model::kStartButton);  // released: the rows' keys reach the window as keys
+    choose({texts::kNextPack, texts::kSetKey});
+    for (const Case& c : cases) {
+        sim.typeKeyIn(model::kStartButton, c.key);
+        EXPECT_EQ(sim.title(), c.title) << c.key;
+        EXPECT_EQ(options::readSettings(sim).nextPack, 0) << c.key;
+    }
+    sim.typeKeyIn(model::kStartButton, 122);  // F11: free
+    EXPECT_EQ(options::readSettings(sim).nextPack, 122);
 }
 
 TEST_F(KeySettings, AnyChoiceOfTheMenuEndsTheWait) {
