@@ -18,7 +18,7 @@ namespace win32 {
 namespace {
 
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr int kTaskPriority = 4;
+constexpr int kTaskPriority = 4;  // a program the user starts: normal, not the background's default 7
 
 struct KeyCloser {
     void operator()(HKEY key) const { RegCloseKey(key); }
