@@ -6,6 +6,7 @@
 #include "model/texts.h"
 #include "options/hotkey_modifiers.h"
 #include "options/key_rules.h"
+#include "options/logon_start.h"
 #include "options/settings_store.h"
 #include "options/voice_check_report.h"
 #include "packs/pack_loading.h"
@@ -114,6 +115,7 @@ void MainWindow::feedback(platform::ControlId control, int first, int /*second*/
 }
 
 std::vector<platform::MenuItem> MainWindow::windowMenu() {
+    menu_.showLogonStart(options::logonStartNow(platform_));
     return menu_.items(settings_, platform_.outputDevices(), platform_.inputDevices(), platform_.runsElevated());
 }
 
@@ -133,6 +135,10 @@ void MainWindow::menuChosen(int command) {
         showTitle();
     }
     if (choice.kind == options::WindowMenu::Choice::RestartElevated) handleRestart(restart::restartElevated(platform_));
+    // A declined prompt is the user's answer; what the system refused is told.
+    if (choice.kind == options::WindowMenu::Choice::ChangeLogonStart &&
+        options::changeLogonStart(platform_, choice.logonStart) == options::LogonChange::Failed)
+        platform_.messageBox(texts::kLogonStartNotChanged, texts::kInfoCaption);
     if (choice.kind == options::WindowMenu::Choice::CheckVoice) {
         if (settings_.voice.empty())
             platform_.messageBox(texts::kChooseVoiceFirst, texts::kCheckVoice);

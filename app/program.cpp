@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_window.h"
+#include "options/logon_start.h"
 #include "restart/self_restart.h"
 
 namespace app {
@@ -20,12 +21,16 @@ private:
 }  // namespace app
 
 void platform::runProgram(Platform& platform) {
+    // An elevated copy started only to register or delete the logon task.
+    if (options::runLogonTaskSwitch(platform)) return;
     // The process this one replaces holds the hot keys until it ends.
     restart::awaitReplacedProcess(platform);
     app::MainWindow window(platform);
     app::ReleaseSongPaths releaseSongPaths(window.slots());
     platform.registerExitRoutine(releaseSongPaths);
     platform.loadWindow(app::mainForm(), window);
+    // Asked over the window, once: a program moved since 开机时启动 was chosen.
+    if (platform.commandLineArguments().empty()) options::offerLogonStartHere(platform);
     platform.messageLoop();
     platform.runExitRoutines();
 }

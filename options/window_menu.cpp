@@ -29,6 +29,7 @@ constexpr int kSavedMicrophone = 1499, kNoMicrophone = 1500, kFirstMicrophone = 
 constexpr int kMicWhileSong = 1600;  // plus the setting, 0 to 2
 constexpr int kCheckVoice = 1700;
 constexpr int kModifiers = 1800;  // plus the flags, 0 to 15
+constexpr int kLogonStart = 1900;  // plus the choice, 0 to 2
 constexpr int kVolumes[] = {100, 75, 50, 25};
 
 platform::MenuItem choice(std::string text, int command, bool checked) {
@@ -100,6 +101,14 @@ std::vector<platform::MenuItem> WindowMenu::items(const model::Settings& setting
         modifiers.items.push_back(choice(flags ? model::modifiersName(flags) : std::string(texts::kNone),
                                          kModifiers + flags, settings.hotkeyModifiers == flags));
     menu.push_back(modifiers);
+    if (logonStart_) {
+        platform::MenuItem logon{texts::kLogonStart, 0, false, {}};
+        const char* logonTexts[] = {texts::kNormalizeOff, texts::kLogonStartOn, texts::kLogonStartElevated};
+        for (int start = 0; start <= 2; ++start)
+            logon.items.push_back(
+                choice(logonTexts[start], kLogonStart + start, static_cast<int>(*logonStart_) == start));
+        menu.push_back(logon);
+    }
     if (!elevated) menu.push_back(choice(texts::kRestartElevated, kRestartElevated, false));
     return menu;
 }
@@ -144,6 +153,10 @@ WindowMenu::Choice WindowMenu::choose(int command, const model::Settings& curren
         s.normalize = command - kNormalize;
     } else if (command >= kModifiers && command < kModifiers + 16 && modifiersAllowed(command - kModifiers)) {
         s.hotkeyModifiers = command - kModifiers;
+    } else if (logonStart_ && command >= kLogonStart && command <= kLogonStart + 2 &&
+               command - kLogonStart != static_cast<int>(*logonStart_)) {
+        result.kind = Choice::ChangeLogonStart;
+        result.logonStart = static_cast<LogonStart>(command - kLogonStart);
     } else if (command == kCheckVoice) {
         result.kind = Choice::CheckVoice;
     } else if (command == kRestartElevated) {

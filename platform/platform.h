@@ -315,6 +315,27 @@ public:
 
     // A task-modal message box with one OK button and no icon.
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;
+    // A task-modal message box with 是 and 否 buttons and a question icon;
+    // true when the user answered 是.
+    virtual bool askYesNo(const std::string& text, const std::string& caption) = 0;
+
+    // What starts the program at logon. The current user's Run value of this
+    // name: its command (nothing: there is none); set, or deleted with nothing.
+    virtual std::optional<std::string> logonRunValue(const std::string& name) = 0;
+    virtual bool setLogonRunValue(const std::string& name, const std::optional<std::string>& command) = 0;
+    // The Task Scheduler's task of this name: the program its action starts,
+    // empty when the task is there but cannot be read (nothing: there is
+    // none). Set, it starts `program` in its folder at the current user's
+    // logon with the highest rights, which needs this process elevated;
+    // deleted with nothing.
+    virtual std::optional<std::string> logonTask(const std::string& name) = 0;
+    virtual bool setLogonTask(const std::string& name, const std::optional<std::string>& program) = 0;
+    // Runs a program with administrator rights, after the system asks the
+    // user (UAC), and waits for its end, at most `milliseconds`. Ended: it
+    // ran and ended in time.
+    enum class ElevatedRun { Ended, Declined, Failed };
+    virtual ElevatedRun runElevatedToEnd(const std::string& program, const std::string& parameters,
+                                         int milliseconds) = 0;
 };
 
 }  // namespace platform

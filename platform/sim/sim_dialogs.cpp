@@ -21,5 +21,13 @@ void SimSystem::messageBox(const std::string& text, const std::string& caption) 
     messageBoxes_.push_back({text, caption});
 }
 
+bool SimSystem::askYesNo(const std::string& text, const std::string& caption) {
+    messageBoxes_.push_back({text, caption});
+    if (yesNoAnswers_.empty()) return false;
+    const bool yes = yesNoAnswers_.front();
+    yesNoAnswers_.pop_front();
+    return yes;
+}
+
 }  // namespace sim
 }  // namespace platform

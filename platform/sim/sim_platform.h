@@ -43,6 +43,17 @@ public:
     // The process runs elevated; the system's prompt for rights is answered so.
     void runElevated(bool elevated) { elevated_ = elevated; }
     void answerElevation(ElevatedStart answer) { elevationAnswer_ = answer; }
+    // The next message box with 是 and 否 is answered so (否 when not told).
+    void answerYesNo(bool yes) { yesNoAnswers_.push_back(yes); }
+    // What starts the program at logon, as another program or an older copy left it.
+    void putRunValue(const std::string& name, const std::string& command) { runValues_[name] = command; }
+    void putLogonTask(const std::string& name, const std::string& program) { logonTasks_[name] = program; }
+    const std::map<std::string, std::string>& runValues() const { return runValues_; }
+    const std::map<std::string, std::string>& logonTasks() const { return logonTasks_; }
+    void refuseLogonChanges(bool refuse) { refuseLogonChanges_ = refuse; }
+    // An elevated copy of the program, once the user allows it, runs this
+    // (the program's entry, say) with the rights and the arguments it was given.
+    void runElevatedCopiesAs(std::function<void(Platform&)> program) { elevatedCopy_ = std::move(program); }
     // The program was started with these arguments after its name.
     void setCommandLineArguments(std::string arguments) { arguments_ = std::move(arguments); }
     // Each wait for a process's end, in order.

@@ -5,6 +5,7 @@
 // host folder, and a player that follows the play time of each file. Split by
 // job like the Win32 backend; sim_platform.h adds what a test drives and sees.
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <optional>
@@ -123,6 +124,15 @@ public:
     bool showOpenDialog(ControlId dialog) override;
     std::string dialogFileName(ControlId dialog) override { return dialogFileNames_[dialog.number]; }
     void messageBox(const std::string& text, const std::string& caption) override;
+    bool askYesNo(const std::string& text, const std::string& caption) override;
+
+    // sim_logon_start.cpp
+    std::optional<std::string> logonRunValue(const std::string& name) override;
+    bool setLogonRunValue(const std::string& name, const std::optional<std::string>& command) override;
+    std::optional<std::string> logonTask(const std::string& name) override;
+    bool setLogonTask(const std::string& name, const std::optional<std::string>& program) override;
+    ElevatedRun runElevatedToEnd(const std::string& program, const std::string& parameters,
+                                 int milliseconds) override;
 
     // sim_files.cpp: files below the host folder, profile files through our profile text.
     bool fileExists(const std::string& name) override;
@@ -277,6 +287,7 @@ protected:
     std::deque<std::optional<std::string>> dialogAnswers_;
     std::vector<std::string> dialogOpenings_;
     std::vector<MessageBoxShown> messageBoxes_;
+    std::deque<bool> yesNoAnswers_;  // 否 when none is left
 
     // Files.
     std::string hostRoot_;
@@ -286,6 +297,14 @@ protected:
     std::set<std::string> readOnly_;  // host paths of files with the read-only attribute
     bool writable(const std::string& windowsPath) const;
     std::map<std::string, int> profileReads_;  // by path
+
+    // What starts the program at logon: the user's Run values and the
+    // scheduler's tasks, by name, the system's own (an elevated copy sees
+    // them too); whether the system refuses a change.
+    std::map<std::string, std::string> runValues_, logonTasks_;
+    bool refuseLogonChanges_ = false;
+    // What an elevated copy of the program does while it runs (nothing: it just ends).
+    std::function<void(Platform&)> elevatedCopy_;
 
     // Drawing.
     std::vector<std::vector<Run>> shapes_;

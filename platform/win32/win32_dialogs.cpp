@@ -68,14 +68,23 @@ void Win32Platform::messageBox(const std::string& text, const std::string& capti
         deferredBoxes_.emplace_back(text, caption);  // over the window, once it is there
         return;
     }
+    showBox(text, caption, MB_OK);
+}
+
+bool Win32Platform::askYesNo(const std::string& text, const std::string& caption) {
+    return showBox(text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+int Win32Platform::showBox(const std::string& text, const std::string& caption, unsigned buttons) {
     const EscToOwnWindow esc(*this);
     messageBoxHook = SetWindowsHookExW(WH_CBT, &liftMessageBox, nullptr, GetCurrentThreadId());
     traced(messageBoxHook != nullptr, "SetWindowsHookExW", "message box");
-    if (!MessageBoxW(nullptr, toWide(text).c_str(), toWide(caption).c_str(),
-                     MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND))
-        traceFailure("MessageBoxW", GetLastError(), text);
+    const int answer = MessageBoxW(nullptr, toWide(text).c_str(), toWide(caption).c_str(),
+                                   buttons | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
+    if (!answer) traceFailure("MessageBoxW", GetLastError(), text);
     if (messageBoxHook) UnhookWindowsHookEx(messageBoxHook);
     messageBoxHook = nullptr;
+    return answer;
 }
 
 }  // namespace win32

@@ -41,6 +41,8 @@ public:
                                 const std::string& workingDirectory) override;
     std::string commandLineArguments() override;
     bool waitForProcessEnd(unsigned processId, int milliseconds) override;
+    ElevatedRun runElevatedToEnd(const std::string& program, const std::string& parameters,
+                                 int milliseconds) override;
 
     // win32_foreground.cpp
     bool runsElevated() override;
@@ -100,6 +102,13 @@ public:
     bool showOpenDialog(ControlId dialog) override;
     std::string dialogFileName(ControlId dialog) override { return dialogFileNames_[dialog.number]; }
     void messageBox(const std::string& text, const std::string& caption) override;
+    bool askYesNo(const std::string& text, const std::string& caption) override;
+
+    // win32_logon_start.cpp
+    std::optional<std::string> logonRunValue(const std::string& name) override;
+    bool setLogonRunValue(const std::string& name, const std::optional<std::string>& command) override;
+    std::optional<std::string> logonTask(const std::string& name) override;
+    bool setLogonTask(const std::string& name, const std::optional<std::string>& program) override;
 
     // win32_files.cpp: files, and profile files through the system's functions.
     bool fileExists(const std::string& name) override;
@@ -142,6 +151,11 @@ private:
     static constexpr UINT kVoiceChecked = WM_APP + 4;  // posted by the voice check's thread
 
     LRESULT handleMain(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // win32_dialogs.cpp: a message box with these buttons (MB_OK...); the one pressed.
+    int showBox(const std::string& text, const std::string& caption, unsigned buttons);
+    // win32_processes.cpp: the start through the system's prompt for rights, with the process it started.
+    ElevatedStart shellStartElevated(const std::string& program, const std::string& parameters,
+                                     const std::string& workingDirectory, ScopedHandle& process);
     // Every place and size the window takes goes through here (dpi_scale.h).
     int scaled(int value) const { return scaledToDpi(value, dpi_); }
     // win32_dpi.cpp: the window's own DPI, and the form scaled again to a new one.

@@ -66,6 +66,30 @@ bool Win32Platform::runHidden(const std::string& commandLine, const std::string&
 
 Platform::ElevatedStart Win32Platform::startElevated(const std::string& program, const std::string& parameters,
                                                     const std::string& workingDirectory) {
+    ScopedHandle process;
+    const ElevatedStart started = shellStartElevated(program, parameters, workingDirectory, process);
+    if (started == ElevatedStart::Started && process) WaitForInputIdle(process.get(), kInputIdleWait);
+    return started;
+}
+
+Platform::ElevatedRun Win32Platform::runElevatedToEnd(const std::string& program, const std::string& parameters,
+                                                      int milliseconds) {
+    // Its folder as the working directory, which only Wine honours: the
+    // program does not rely on one.
+    ScopedHandle process;
+    switch (shellStartElevated(program, parameters, ansi::beforeLastBackslash(program) + "\\", process)) {
+        case ElevatedStart::Declined: return ElevatedRun::Declined;
+        case ElevatedStart::Failed: return ElevatedRun::Failed;
+        case ElevatedStart::Started: break;
+    }
+    if (!process) return ElevatedRun::Ended;  // started through the shell, without a handle to wait on
+    const DWORD waited = WaitForSingleObject(process.get(), static_cast<DWORD>(milliseconds));
+    traced(waited != WAIT_FAILED, "WaitForSingleObject", "the elevated program's end");
+    return waited == WAIT_OBJECT_0 ? ElevatedRun::Ended : ElevatedRun::Failed;
+}
+
+Platform::ElevatedStart Win32Platform::shellStartElevated(const std::string& program, const std::string& parameters,
+                                                         const std::string& workingDirectory, ScopedHandle& process) {
     // The shell may hand the start to its extensions, which ShellExecuteEx's
     // documentation has run in a single-threaded apartment, without OLE1 DDE.
     const ScopedCom com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -87,8 +111,7 @@ Platform::ElevatedStart Win32Platform::startElevated(const std::string& program,
         traceFailure("ShellExecuteExW", error, program);
         return ElevatedStart::Failed;
     }
-    const ScopedHandle process(start.hProcess);
-    if (process) WaitForInputIdle(process.get(), kInputIdleWait);
+    process.reset(start.hProcess);
     return ElevatedStart::Started;
 }
 

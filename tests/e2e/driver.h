@@ -128,6 +128,7 @@ enum class WindowMenuItem {
     PreviousPack,
     NextPack,
     HotkeyModifiers,
+    LogonStart,
     Count
 };
 

@@ -57,6 +57,7 @@ TEST(HotkeyModifiers, TheMenuChecksTheChoiceAndAChoiceTakesTheKeysAtOnce) {
     // 热键修饰键 ▸ (无, Ctrl, Alt, Ctrl+Shift, Alt+Shift, Ctrl+Alt) as it opens: 无 checked.
     ASSERT_TRUE(e2e::openWindowMenu());
     e2e::pressKey(VK_UP);
+    e2e::pressKey(VK_UP);  // above 开机时启动
     e2e::pressKey(VK_RIGHT);
     ASSERT_TRUE(e2e::waitUntil([] { return e2e::openMenus() == 2; }));
     e2e::pressKey(VK_DOWN);  // the highlight, whose check mark is light, on Ctrl
@@ -72,6 +73,7 @@ TEST(HotkeyModifiers, TheMenuChecksTheChoiceAndAChoiceTakesTheKeysAtOnce) {
     EXPECT_FALSE(e2e::hotkeyFree(VK_F1, MOD_ALT));
     ASSERT_TRUE(e2e::openWindowMenu());
     e2e::pressKey(VK_UP);
+    e2e::pressKey(VK_UP);  // above 开机时启动
     e2e::pressKey(VK_RIGHT);
     ASSERT_TRUE(e2e::waitUntil([] { return e2e::openMenus() == 2; }));
     e2e::pressKey(VK_DOWN);  // the highlight, whose check mark is light, on Ctrl
