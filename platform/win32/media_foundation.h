@@ -3,6 +3,15 @@
 // to the program. It is looked up when first needed, not linked: on a
 // system without it (Windows N editions without the Media Feature Pack) the
 // program starts all the same and M4A songs stay quiet.
+//
+// Nothing of it is loaded before the first M4A. Its calls have no time limit
+// of their own (a hung codec, or a hung GStreamer under Wine, would never
+// return), so they run on a worker thread of their own that decodes ahead
+// into a bounded queue; the caller waits on that queue with limits, and a
+// song whose reader gives nothing for too long stays quiet. Its stuck worker
+// is left behind, not waited for, and the next M4A gets a new one.
+#include <windows.h>
+
 #include <memory>
 
 #include "platform/decode/decoder.h"
@@ -11,26 +20,32 @@
 namespace platform {
 namespace win32 {
 
-// Media Foundation for the decoders of one thread: COM (multithreaded) and
-// the platform are on from the first start() until the object goes, on the
-// thread that made it.
 class MediaFoundation {
 public:
-    MediaFoundation();
+    // `interrupt`: an event set when whatever is opened or decoded is no
+    // longer wanted (it is set again once seen), or null. `patience`: the
+    // longest the reader may give nothing before its song ends there.
+    MediaFoundation(HANDLE interrupt, DWORD patience);
     ~MediaFoundation();
     MediaFoundation(const MediaFoundation&) = delete;
     MediaFoundation& operator=(const MediaFoundation&) = delete;
 
-    // Starts the platform, once; false where the system has none.
-    bool start();
     // The song in an MP4 file: its first sound track, gapless; nothing when
-    // it has none or it will not decode.
+    // it has none, it will not decode, the reader gives nothing within
+    // `patience`, or `interrupt` is set meanwhile.
     std::unique_ptr<decode::Decoder> openMp4(mp3::ByteSource& file);
 
+    struct Worker;  // shared with the worker's thread
+
 private:
-    struct Platform;
-    std::unique_ptr<Platform> platform_;
-    bool tried_ = false;
+    // The worker that takes the next song; null when none can be had.
+    Worker* ready();
+
+    HANDLE interrupt_;
+    DWORD patience_;
+    unsigned long songs_ = 0;  // numbers the songs handed to workers
+    // At most one worker left behind while it hangs, besides the current one.
+    std::shared_ptr<Worker> current_, abandoned_;
 };
 
 }  // namespace win32

@@ -242,7 +242,7 @@ DWORD WINAPI playerThread(void* parameter) {
         outputs.ready();
         unsigned long outputsChosen = 0;
         const LoudnessMeasurer* loudness = nullptr;
-        SongDecoders decoders(true);
+        SongDecoders decoders(true, channel.wake);
         bool heard = false;  // since nothing played last
         for (;;) {
             channel.noteLostDevices(outputs.lostDevices());

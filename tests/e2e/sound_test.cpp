@@ -1,8 +1,11 @@
 // Hot keys pressed in another program play the rows' songs, as heard on the
 // tests' sound system, which plays in real time.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
@@ -264,6 +267,37 @@ TEST(SoundOfEveryFormat, BrokenM4aStaysQuietAndHoldsUpNoOtherKey) {
         }
         EXPECT_TRUE(IsWindow(player->window()));
     }
+    EXPECT_FALSE(player->waitForExit(0));
+}
+
+// Whether the process has loaded a module whose name holds `part` (lower case).
+bool loaded(DWORD process, const std::string& part) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process);
+    EXPECT_NE(snapshot, INVALID_HANDLE_VALUE);
+    MODULEENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Module32First(snapshot, &entry); more && !found; more = Module32Next(snapshot, &entry)) {
+        std::string name = entry.szModule;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        found = name.find(part) != std::string::npos;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+TEST(SoundOfEveryFormat, MediaFoundationIsLoadedAtTheFirstM4aOnly) {
+    // A user who plays no M4A pays nothing for it: neither Media Foundation
+    // nor, under Wine, GStreamer.
+    auto player = startWithSongs({"row1.mp3", "formats/tone-44100-2ch.m4a"});
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F5);
+    ASSERT_TRUE(capture.waitUntilHeard(300, 300));
+    EXPECT_FALSE(loaded(player->processId(), "mfplat"));
+    EXPECT_FALSE(loaded(player->processId(), "mfreadwrite"));
+    e2e::pressKey(VK_F6);
+    ASSERT_TRUE(capture.waitUntilHeard(1000, 300));
+    EXPECT_TRUE(loaded(player->processId(), "mfplat"));
     EXPECT_FALSE(player->waitForExit(0));
 }
 
