@@ -209,7 +209,9 @@ struct MediaFoundation::Worker {
     decode::StreamFormat format;
     std::deque<std::vector<std::int16_t>> blocks;
 
-    bool hasEnded() const { return finished != 0; }
+    // For the keeper, on the caller's thread, which alone sets `quit`.
+    bool leftBehind() const { return quit; }
+    bool ended() const { return finished != 0; }
     // The caller's news of `number`, if it still wants it.
     template <typename Change>
     bool tell(unsigned long number, Change change) {
@@ -352,28 +354,8 @@ MediaFoundation::MediaFoundation(HANDLE interrupt, DWORD patience) : interrupt_(
 
 MediaFoundation::~MediaFoundation() {
     // Neither is waited for: each ends on its own once its call returns.
-    if (current_) current_->stop(true);
-    if (abandoned_) abandoned_->stop(true);
-}
-
-MediaFoundation::Worker* MediaFoundation::ready() {
-    if (abandoned_ && abandoned_->hasEnded()) abandoned_.reset();
-    // `quit` is set on this thread only, so it is read here without the lock.
-    if (current_ && current_->quit) {
-        if (current_->hasEnded())
-            current_.reset();
-        else if (!abandoned_)
-            abandoned_ = std::move(current_);
-        else
-            return nullptr;  // two hang already: no more threads until one returns
-    }
-    if (!current_) {
-        auto worker = std::make_shared<Worker>(GetThreadPriority(GetCurrentThread()));
-        if (!worker->workEvent || !worker->answerEvent || !startHolding(worker, &serve, "Media Foundation"))
-            return nullptr;
-        current_ = std::move(worker);
-    }
-    return current_.get();
+    if (workers_.current()) workers_.current()->stop(true);
+    if (workers_.left()) workers_.left()->stop(true);
 }
 
 std::unique_ptr<decode::Decoder> MediaFoundation::openMp4(mp3::ByteSource& file) {
@@ -382,7 +364,11 @@ std::unique_ptr<decode::Decoder> MediaFoundation::openMp4(mp3::ByteSource& file)
     // A file with no sound track never reaches the reader.
     const auto span = decode::mp4SongSpan(bytes.data(), bytes.size());
     if (!span) return nullptr;
-    Worker* worker = ready();
+    Worker* worker = workers_.ready([] {
+        auto made = std::make_shared<Worker>(GetThreadPriority(GetCurrentThread()));
+        const bool runs = made->workEvent && made->answerEvent && startHolding(made, &serve, "Media Foundation");
+        return runs ? made : nullptr;
+    });
     if (!worker) return nullptr;
     const unsigned long number = ++songs_;
     EnterCriticalSection(&worker->lock);
@@ -403,7 +389,7 @@ std::unique_ptr<decode::Decoder> MediaFoundation::openMp4(mp3::ByteSource& file)
         LeaveCriticalSection(&worker->lock);
         if (state == Worker::State::Failed) return nullptr;
         if (state != Worker::State::Opening)
-            return std::make_unique<AacDecoder>(current_, number, format, interrupt_, patience_);
+            return std::make_unique<AacDecoder>(workers_.current(), number, format, interrupt_, patience_);
         if (GetTickCount() - since >= patience_) {
             traceFailure("MFCreateSourceReaderFromByteStream", WAIT_TIMEOUT);
             worker->stop(true);  // left behind: the next song gets another

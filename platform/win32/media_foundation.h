@@ -9,12 +9,14 @@
 // return), so they run on a worker thread of their own that decodes ahead
 // into a bounded queue; the caller waits on that queue with limits, and a
 // song whose reader gives nothing for too long stays quiet. Its stuck worker
-// is left behind, not waited for, and the next M4A gets a new one.
+// is left behind, not waited for, and the next M4A gets a new one
+// (decode::WorkerKeeper).
 #include <windows.h>
 
 #include <memory>
 
 #include "platform/decode/decoder.h"
+#include "platform/decode/worker_keeper.h"
 #include "platform/mp3/mp3_frames.h"
 
 namespace platform {
@@ -38,14 +40,10 @@ public:
     struct Worker;  // shared with the worker's thread
 
 private:
-    // The worker that takes the next song; null when none can be had.
-    Worker* ready();
-
     HANDLE interrupt_;
     DWORD patience_;
     unsigned long songs_ = 0;  // numbers the songs handed to workers
-    // At most one worker left behind while it hangs, besides the current one.
-    std::shared_ptr<Worker> current_, abandoned_;
+    decode::WorkerKeeper<Worker> workers_;
 };
 
 }  // namespace win32

@@ -301,4 +301,25 @@ TEST(SoundOfEveryFormat, MediaFoundationIsLoadedAtTheFirstM4aOnly) {
     EXPECT_FALSE(player->waitForExit(0));
 }
 
+TEST(SoundOfEveryFormat, AKeyPressedWhileAnM4aOpensPlaysInstead) {
+    // An M4A takes the system a while to open, longest the first of a run
+    // (under Wine, GStreamer is loaded then): another key meanwhile plays
+    // its song whole, and the M4A is not heard after it (before it, only
+    // for as long as the presses lie apart).
+    auto player = startWithSongs({"row1.mp3", "formats/tone-44100-2ch.m4a"});
+    for (DWORD apart : {0, 20, 60}) {
+        e2e::SoundCapture capture;
+        e2e::pressKey(VK_F6);
+        Sleep(apart);
+        e2e::pressKey(VK_F5);
+        EXPECT_TRUE(capture.waitUntilHeard(300, 900, 3000)) << apart;
+        Sleep(300);
+        const auto runs = capture.runs();
+        EXPECT_NEAR(capture.heard(300), 1000, 120) << apart << ": " << e2e::describe(runs);
+        EXPECT_LE(capture.heard(1000), static_cast<int>(apart) + 40) << apart << ": " << e2e::describe(runs);
+        EXPECT_LE(heardAfter(runs, 300, 1000), 0) << apart << ": " << e2e::describe(runs);
+    }
+    EXPECT_FALSE(player->waitForExit(0));
+}
+
 }  // namespace
