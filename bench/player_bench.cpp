@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     Mp3Player player;
     std::vector<double> warm, unused;
     latency(player, argv[1], 3, warm, unused);  // the device and codec opened once before
+    if (!warm.empty()) std::printf("key to first samples, first play of the run: %.2f ms\n", warm.front());
 
     std::vector<double> shortToSound, longToSound, held;
     latency(player, argv[1], 30, shortToSound, held);

@@ -140,12 +140,13 @@ private:
 };
 
 // A reader of the file's first sound track, 16-bit PCM at its own rate and
-// channels; nothing when it will not decode.
-std::unique_ptr<TrackReader> openReader(Platform& platform, const std::vector<std::uint8_t>& bytes,
+// channels; nothing when it will not decode. `bytes` are let go once the
+// memory stream holds a copy of its own.
+std::unique_ptr<TrackReader> openReader(Platform& platform, std::vector<std::uint8_t> bytes,
                                         const decode::Mp4SongSpan& span) {
-    // The memory stream keeps a copy of its own.
     ComRef<IStream> memory;
     *memory.put() = SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size()));
+    bytes = {};
     if (!traced(static_cast<bool>(memory), "SHCreateMemStream")) return nullptr;
     ComRef<IMFByteStream> stream;
     if (!succeeded(platform.byteStream(memory.get(), stream.put()), "MFCreateMFByteStreamOnStream")) return nullptr;
@@ -278,8 +279,8 @@ void serve(Worker& worker) {
                 WaitForSingleObject(worker.workEvent.get(), kIdleWait);
                 continue;
             }
-            std::unique_ptr<TrackReader> reader = platform.started ? openReader(platform, bytes, span) : nullptr;
-            bytes = {};
+            std::unique_ptr<TrackReader> reader =
+                platform.started ? openReader(platform, std::move(bytes), span) : nullptr;
             if (!reader) {
                 worker.tell(number, [&] { worker.state = Worker::State::Failed; });
                 continue;
@@ -358,17 +359,21 @@ MediaFoundation::~MediaFoundation() {
     if (workers_.left()) workers_.left()->stop(true);
 }
 
+MediaFoundation::Worker* MediaFoundation::worker() {
+    return workers_.ready([] {
+        auto made = std::make_shared<Worker>(GetThreadPriority(GetCurrentThread()));
+        const bool runs = made->workEvent && made->answerEvent && startHolding(made, &serve, "Media Foundation");
+        return runs ? made : nullptr;
+    });
+}
+
 std::unique_ptr<decode::Decoder> MediaFoundation::openMp4(mp3::ByteSource& file) {
     std::vector<std::uint8_t> bytes = readWhole(file);
     if (bytes.size() > kLongestFile) return nullptr;
     // A file with no sound track never reaches the reader.
     const auto span = decode::mp4SongSpan(bytes.data(), bytes.size());
     if (!span) return nullptr;
-    Worker* worker = workers_.ready([] {
-        auto made = std::make_shared<Worker>(GetThreadPriority(GetCurrentThread()));
-        const bool runs = made->workEvent && made->answerEvent && startHolding(made, &serve, "Media Foundation");
-        return runs ? made : nullptr;
-    });
+    Worker* worker = this->worker();
     if (!worker) return nullptr;
     const unsigned long number = ++songs_;
     EnterCriticalSection(&worker->lock);

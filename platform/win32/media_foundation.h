@@ -36,10 +36,16 @@ public:
     // it has none, it will not decode, the reader gives nothing within
     // `patience`, or `interrupt` is set meanwhile.
     std::unique_ptr<decode::Decoder> openMp4(mp3::ByteSource& file);
+    // Starts the worker and the platform on it now, ahead of the first M4A
+    // (under Wine, most of the first one's wait), without waiting for them.
+    void prepare() { worker(); }
 
     struct Worker;  // shared with the worker's thread
 
 private:
+    // The worker for the next song, started if need be; null when none can be had.
+    Worker* worker();
+
     HANDLE interrupt_;
     DWORD patience_;
     unsigned long songs_ = 0;  // numbers the songs handed to workers

@@ -2,8 +2,8 @@
 // What the system decodes for the songs: MP3 through its ACM codec, held
 // open from the start in the commonest formats, stereo and mono at 44.1 kHz,
 // and one more for songs of another, so a song of those never waits for the
-// codec to be loaded; M4A (AAC) through Media Foundation, started at the
-// first M4A. Other formats decode in portable code (open_song.h). Made, used
+// codec to be loaded; M4A (AAC) through Media Foundation, started when M4A
+// songs are armed, or at the first M4A. Other formats decode in portable code (open_song.h). Made, used
 // and dropped on one thread.
 #include <windows.h>
 
@@ -24,6 +24,8 @@ public:
     // Media Foundation (null: none).
     explicit SongDecoders(bool holdCommon, HANDLE interrupt = nullptr);
     std::unique_ptr<decode::Decoder> open(decode::Container container, mp3::ByteSource& source) override;
+    // Starts Media Foundation ahead of the first M4A.
+    void prepareMp4() { mediaFoundation_.prepare(); }
 
 private:
     AcmDecoder* ready(const mp3::FrameHeader& format);

@@ -286,18 +286,29 @@ bool loaded(DWORD process, const std::string& part) {
     return found;
 }
 
-TEST(SoundOfEveryFormat, MediaFoundationIsLoadedAtTheFirstM4aOnly) {
+TEST(SoundOfEveryFormat, MediaFoundationIsLoadedOnlyForAPackThatHoldsAnM4a) {
     // A user who plays no M4A pays nothing for it: neither Media Foundation
     // nor, under Wine, GStreamer.
+    {
+        auto player = startWithSongs({"row1.mp3", "formats/tone-44100-2ch-16.flac"});
+        e2e::SoundCapture capture;
+        e2e::pressKey(VK_F5);
+        ASSERT_TRUE(capture.waitUntilHeard(300, 300));
+        e2e::pressKey(VK_F6);
+        ASSERT_TRUE(capture.waitUntilHeard(1000, 300));
+        for (const char* module : {"mfplat", "mfreadwrite", "winegstreamer"})
+            EXPECT_FALSE(loaded(player->processId(), module)) << module;
+        player->close();
+        ASSERT_TRUE(player->waitForExit());
+    }
+    // A pack with one gets it ready as soon as its rows are armed, before any press.
     auto player = startWithSongs({"row1.mp3", "formats/tone-44100-2ch.m4a"});
-    e2e::SoundCapture capture;
-    e2e::pressKey(VK_F5);
-    ASSERT_TRUE(capture.waitUntilHeard(300, 300));
-    EXPECT_FALSE(loaded(player->processId(), "mfplat"));
-    EXPECT_FALSE(loaded(player->processId(), "mfreadwrite"));
-    e2e::pressKey(VK_F6);
-    ASSERT_TRUE(capture.waitUntilHeard(1000, 300));
+    const DWORD start = GetTickCount();
+    while (!loaded(player->processId(), "mfplat") && GetTickCount() - start < 5000) Sleep(50);
     EXPECT_TRUE(loaded(player->processId(), "mfplat"));
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F6);
+    EXPECT_TRUE(capture.waitUntilHeard(1000, 300));
     EXPECT_FALSE(player->waitForExit(0));
 }
 
