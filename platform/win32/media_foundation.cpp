@@ -24,6 +24,7 @@
 #include "platform/win32/com.h"
 #include "platform/win32/holding_thread.h"
 #include "platform/win32/scoped.h"
+#include "platform/win32/song_file.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/trace.h"
 
@@ -206,6 +207,7 @@ struct MediaFoundation::Worker {
     bool fresh = false;        // `song` is still to be opened, from these:
     std::vector<std::uint8_t> bytes;
     decode::Mp4SongSpan span;
+    std::string warmUp;  // a file to open once while no song is asked for
     State state = State::Failed;  // of `song`
     decode::StreamFormat format;
     std::deque<std::vector<std::int16_t>> blocks;
@@ -238,6 +240,17 @@ struct MediaFoundation::Worker {
 namespace {
 
 using Worker = MediaFoundation::Worker;
+
+// Opens the M4A `file` and decodes a block of it, for nothing but what
+// that loads: the first song's wait, taken before any press.
+void openOnce(Platform& platform, const std::string& file) {
+    mp3::FileSource source(openSongFile(file));
+    std::vector<std::uint8_t> bytes = readWhole(source);
+    const auto span = decode::mp4SongSpan(bytes.data(), bytes.size());
+    if (!span || bytes.size() > kLongestFile) return;
+    std::vector<std::int16_t> block;
+    if (const auto reader = openReader(platform, std::move(bytes), *span)) reader->decode(block);
+}
 
 // Decodes `number` ahead into the queue while it is wanted and there is room.
 void decodeAhead(Worker& worker, TrackReader& reader, unsigned long number) {
@@ -273,8 +286,14 @@ void serve(Worker& worker) {
             bytes.swap(worker.bytes);
             const decode::Mp4SongSpan span = worker.span;
             worker.fresh = false;
+            std::string warmUp;
+            if (!fresh) warmUp.swap(worker.warmUp);
             LeaveCriticalSection(&worker.lock);
             if (quit) break;
+            if (!warmUp.empty()) {
+                if (platform.started) openOnce(platform, warmUp);
+                continue;
+            }
             if (!fresh) {
                 WaitForSingleObject(worker.workEvent.get(), kIdleWait);
                 continue;
@@ -365,6 +384,15 @@ MediaFoundation::Worker* MediaFoundation::worker() {
         const bool runs = made->workEvent && made->answerEvent && startHolding(made, &serve, "Media Foundation");
         return runs ? made : nullptr;
     });
+}
+
+void MediaFoundation::prepare(const std::string& file) {
+    Worker* worker = this->worker();
+    if (!worker) return;
+    EnterCriticalSection(&worker->lock);
+    worker->warmUp = file;
+    LeaveCriticalSection(&worker->lock);
+    SetEvent(worker->workEvent.get());
 }
 
 std::unique_ptr<decode::Decoder> MediaFoundation::openMp4(mp3::ByteSource& file) {

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/decode/decoder.h"
 #include "platform/decode/worker_keeper.h"
@@ -36,9 +37,10 @@ public:
     // it has none, it will not decode, the reader gives nothing within
     // `patience`, or `interrupt` is set meanwhile.
     std::unique_ptr<decode::Decoder> openMp4(mp3::ByteSource& file);
-    // Starts the worker and the platform on it now, ahead of the first M4A
-    // (under Wine, most of the first one's wait), without waiting for them.
-    void prepare() { worker(); }
+    // Starts the worker now, ahead of the first M4A, without waiting for
+    // it: it starts the platform and opens `file` once, which loads the
+    // system's decoder (under Wine, GStreamer), the first M4A's wait.
+    void prepare(const std::string& file);
 
     struct Worker;  // shared with the worker's thread
 

@@ -46,7 +46,7 @@ struct Mp3Player::Channel {
     std::optional<mp3::PlayRequest> pending;
     unsigned long generation = 0;
     bool quit = false;
-    bool prepareMp4 = false;  // M4A songs are armed
+    std::string prepareMp4;  // an M4A among the songs armed; empty: none
     struct Outputs {
         DeviceChoice device, voice;
         int voicePercent = 100;
@@ -260,11 +260,11 @@ DWORD WINAPI playerThread(void* parameter) {
             const Channel::Outputs chosen = channel.outputs;
             const HWND window = channel.notified;
             const UINT looped = channel.loopedMessage;
-            const bool prepareMp4 = channel.prepareMp4;
-            channel.prepareMp4 = false;
+            std::string prepareMp4;
+            prepareMp4.swap(channel.prepareMp4);
             LeaveCriticalSection(&channel.lock);
             if (quit) break;
-            if (prepareMp4) decoders.prepareMp4();
+            if (!prepareMp4.empty()) decoders.prepareMp4(prepareMp4);
             if (chosen.version != outputsChosen) {
                 outputs.notifyLooped(window, looped);
                 outputs.setMicrophone(chosen.microphone, static_cast<pcm::MicWhileSong>(chosen.micWhileSong));
@@ -346,16 +346,16 @@ unsigned long Mp3Player::play(int count, const std::vector<std::string>& files) 
 
 void Mp3Player::prepare(const std::vector<std::string>& files) {
     if (!channel_) return;
-    const bool mp4 = std::any_of(files.begin(), files.end(), [](const std::string& file) {
+    const auto mp4 = std::find_if(files.begin(), files.end(), [](const std::string& file) {
         const std::size_t dot = file.rfind('.');
         if (dot == std::string::npos) return false;
         std::string ending = file.substr(dot + 1);
         for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return ending == "m4a" || ending == "mp4" || ending == "m4b";
     });
-    if (!mp4) return;
+    if (mp4 == files.end()) return;
     EnterCriticalSection(&channel_->lock);
-    channel_->prepareMp4 = true;
+    channel_->prepareMp4 = *mp4;
     LeaveCriticalSection(&channel_->lock);
     SetEvent(channel_->outputsEvent.get());
 }

@@ -24,8 +24,8 @@ public:
     // Media Foundation (null: none).
     explicit SongDecoders(bool holdCommon, HANDLE interrupt = nullptr);
     std::unique_ptr<decode::Decoder> open(decode::Container container, mp3::ByteSource& source) override;
-    // Starts Media Foundation ahead of the first M4A.
-    void prepareMp4() { mediaFoundation_.prepare(); }
+    // Starts Media Foundation ahead of the first M4A, with `file`, an M4A.
+    void prepareMp4(const std::string& file) { mediaFoundation_.prepare(file); }
 
 private:
     AcmDecoder* ready(const mp3::FrameHeader& format);
