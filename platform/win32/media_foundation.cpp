@@ -241,6 +241,22 @@ namespace {
 
 using Worker = MediaFoundation::Worker;
 
+// One slice of a caller's wait for news of a song it asked for at `since`.
+// A worker that gave nothing within `patience` is left behind (the next song
+// gets another); an interrupt is set again, for the caller, who sees it too.
+enum class Waited { Again, TooLong, Interrupted };
+Waited awaitNews(Worker& worker, DWORD since, DWORD patience, HANDLE interrupt, const char* call) {
+    if (GetTickCount() - since >= patience) {
+        traceFailure(call, WAIT_TIMEOUT);
+        worker.stop(true);
+        return Waited::TooLong;
+    }
+    HANDLE waits[2] = {worker.answerEvent.get(), interrupt};
+    if (WaitForMultipleObjects(interrupt ? 2 : 1, waits, FALSE, kWaitSlice) != WAIT_OBJECT_0 + 1) return Waited::Again;
+    SetEvent(interrupt);
+    return Waited::Interrupted;
+}
+
 // Opens the M4A `file` and decodes a block of it, for nothing but what
 // that loads: the first song's wait, taken before any press.
 void openOnce(Platform& platform, const std::string& file) {
@@ -347,16 +363,8 @@ public:
                 return true;
             }
             if (ended) return false;
-            if (GetTickCount() - since >= patience_) {
-                traceFailure("IMFSourceReader::ReadSample", WAIT_TIMEOUT);
-                worker_->stop(true);  // left behind: the next song gets another
+            if (awaitNews(*worker_, since, patience_, interrupt_, "IMFSourceReader::ReadSample") != Waited::Again)
                 return false;
-            }
-            HANDLE waits[2] = {worker_->answerEvent.get(), interrupt_};
-            if (WaitForMultipleObjects(interrupt_ ? 2 : 1, waits, FALSE, kWaitSlice) == WAIT_OBJECT_0 + 1) {
-                SetEvent(interrupt_);  // for the caller, who sees it too
-                return false;
-            }
         }
     }
 
@@ -423,17 +431,9 @@ std::unique_ptr<decode::Decoder> MediaFoundation::openMp4(mp3::ByteSource& file)
         if (state == Worker::State::Failed) return nullptr;
         if (state != Worker::State::Opening)
             return std::make_unique<AacDecoder>(workers_.current(), number, format, interrupt_, patience_);
-        if (GetTickCount() - since >= patience_) {
-            traceFailure("MFCreateSourceReaderFromByteStream", WAIT_TIMEOUT);
-            worker->stop(true);  // left behind: the next song gets another
-            return nullptr;
-        }
-        HANDLE waits[2] = {worker->answerEvent.get(), interrupt_};
-        if (WaitForMultipleObjects(interrupt_ ? 2 : 1, waits, FALSE, kWaitSlice) == WAIT_OBJECT_0 + 1) {
-            SetEvent(interrupt_);  // for the caller, who sees it too
-            worker->stop(false);
-            return nullptr;
-        }
+        const Waited waited = awaitNews(*worker, since, patience_, interrupt_, "MFCreateSourceReaderFromByteStream");
+        if (waited == Waited::Interrupted) worker->stop(false);
+        if (waited != Waited::Again) return nullptr;
     }
 }
 

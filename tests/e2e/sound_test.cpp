@@ -314,10 +314,16 @@ TEST(SoundOfEveryFormat, MediaFoundationIsLoadedOnlyForAPackThatHoldsAnM4a) {
 
 TEST(SoundOfEveryFormat, AKeyPressedWhileAnM4aOpensPlaysInstead) {
     // An M4A takes the system a while to open, longest the first of a run
-    // (under Wine, GStreamer is loaded then): another key meanwhile plays
-    // its song whole, and the M4A is not heard after it (before it, only
-    // for as long as the presses lie apart).
-    auto player = startWithSongs({"row1.mp3", "formats/tone-44100-2ch.m4a"});
+    // (under Wine, GStreamer is loaded then; this one's name does not say
+    // M4A, so nothing gets ready for it when it is armed): another key
+    // meanwhile plays its song whole, and the M4A is not heard after it
+    // (before it, only for as long as the presses lie apart).
+    const std::string folder = e2e::testFolder();
+    const std::string unnamed = folder + "tone-of-no-known-ending.song";
+    ASSERT_TRUE(CopyFileA((e2e::songsFolder() + "formats/tone-44100-2ch.m4a").c_str(), unnamed.c_str(), FALSE));
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("Test", {e2e::songsFolder() + "row1.mp3", unnamed}));
+    auto player = std::make_unique<e2e::Player>(folder);
+    e2e::bringDesktopToFront();
     for (DWORD apart : {0, 20, 60}) {
         e2e::SoundCapture capture;
         e2e::pressKey(VK_F6);
