@@ -248,6 +248,7 @@ void MainWindow::afterArming() {
         packKeys_.release(platform_, hotkeys_);
     platform_.followForeground(armed);
     if (armed) measureSongs();
+    if (armed) platform_.prepareSongs(rowSongs());
     if (!armed && notices_.standing() != hotkeys::ForegroundNotices::Notice::None) {
         notices_.clear();
         showForegroundNotice();
@@ -271,10 +272,15 @@ void MainWindow::switchPack(int step) {
 
 void MainWindow::measureSongs() {
     if (settings_.normalize == 0) return;  // off: nothing is measured, nothing costs
+    const std::vector<std::string> songs = rowSongs();
+    if (!songs.empty()) platform_.measureLoudness(songs);
+}
+
+std::vector<std::string> MainWindow::rowSongs() const {
     std::vector<std::string> songs;
     for (int k = 1; k <= model::kRowCount; ++k)
         if (!slots_.row(k).songPath.empty()) songs.push_back(slots_.row(k).songPath);
-    if (!songs.empty()) platform_.measureLoudness(songs);
+    return songs;
 }
 
 void MainWindow::showForegroundNotice() {

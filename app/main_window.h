@@ -52,6 +52,7 @@ private:
     void switchPack(int step);
     // The songs of the rows, measured for 音量均衡 when it is on.
     void measureSongs();
+    std::vector<std::string> rowSongs() const;  // the rows' song files, in order
     // The standing notice about the foreground, in the overlay and the title bar.
     void showForegroundNotice();
     // A foreground, new or looked at again: its notice, and whether the overlay may come back on top.

@@ -17,9 +17,10 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     std::optional<std::optional<pcm::Loudness>> found;
     const volatile LONG never = 0;
+    platform::win32::SongDecoders codecs(false);
     for (int i = 0; i < rounds; ++i) {
         const LONGLONG start = bench::now();
-        found = platform::win32::measureSong(argv[1], never);
+        found = platform::win32::measureSong(argv[1], never, codecs);
         times.push_back(bench::milliseconds(bench::now() - start));
     }
     if (!found || !*found) {

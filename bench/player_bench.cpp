@@ -68,8 +68,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     Mp3Player player;
+    // The rows are armed a second before the first press.
+    player.prepare({argv[1], argv[2]});
+    Sleep(1000);
     std::vector<double> warm, unused;
     latency(player, argv[1], 3, warm, unused);  // the device and codec opened once before
+    if (!warm.empty()) std::printf("key to first samples, first play of the run: %.2f ms\n", warm.front());
 
     std::vector<double> shortToSound, longToSound, held;
     latency(player, argv[1], 30, shortToSound, held);

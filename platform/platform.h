@@ -293,6 +293,9 @@ public:
     // their files are now), one after another on a thread of low priority,
     // and keeps what it found beside the program for the next start.
     virtual void measureLoudness(const std::vector<std::string>& files) = 0;
+    // The songs of the rows just armed: the player may get ready for their
+    // formats before the first press, once nothing plays.
+    virtual void prepareSongs(const std::vector<std::string>& files) = 0;
     // The input devices (microphones) the system lists now, as outputDevices.
     virtual std::vector<OutputDevice> inputDevices() = 0;
     // A microphone (none: nothing is captured, nothing costs) mixed into the

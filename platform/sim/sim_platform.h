@@ -153,6 +153,7 @@ public:
     const DeviceChoice& microphone() const { return microphone_; }
     int micWhileSong() const { return micWhileSong_; }
     const std::vector<std::vector<std::string>>& loudnessRequests() const { return measured_; }
+    const std::vector<std::vector<std::string>>& songsPrepared() const { return prepared_; }
     // What was measured could not be kept beside the program.
     void failToKeepLoudness() {
         if (events_) events_->loudnessNotKept();

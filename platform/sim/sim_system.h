@@ -176,6 +176,7 @@ public:
         micWhileSong_ = whileSong;
     }
     void measureLoudness(const std::vector<std::string>& files) override { measured_.push_back(files); }
+    void prepareSongs(const std::vector<std::string>& files) override { prepared_.push_back(files); }
 
     struct Outputs {
         DeviceChoice device, voice;
@@ -332,6 +333,7 @@ protected:
     DeviceChoice microphone_;
     int micWhileSong_ = 0;
     std::vector<std::vector<std::string>> measured_;  // each request, in order
+    std::vector<std::vector<std::string>> prepared_;  // each request, in order
 
 private:
     void handle(const Message& message);

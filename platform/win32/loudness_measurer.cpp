@@ -143,6 +143,7 @@ void measure(Shared& shared) {
     LoudnessCache checked;  // what the player may use: measured, or found as the file is, this run
     std::deque<std::string> unmeasured;
     bool toldNotKept = false;
+    SongDecoders codecs(false);  // kept from song to song
     for (;;) {
         EnterCriticalSection(&shared.lock);
         std::deque<std::string> asked;
@@ -172,7 +173,7 @@ void measure(Shared& shared) {
         unmeasured.pop_front();
         const std::optional<FileStamp> stamp = stampOf(path);
         if (!stamp) continue;
-        const auto measured = measureSong(path, shared.quit);
+        const auto measured = measureSong(path, shared.quit, codecs);
         if (!measured) continue;
         const MeasuredSong song{path, *stamp, *measured};
         checked.put(song);
@@ -188,10 +189,10 @@ void measure(Shared& shared) {
 
 }  // namespace
 
-std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path, const volatile LONG& stop) {
+std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path, const volatile LONG& stop,
+                                                        SongDecoders& codecs) {
     auto source = std::make_unique<mp3::FileSource>(openSongFile(path));
     if (!source->isOpen()) return std::nullopt;
-    SongDecoders codecs(false);
     const std::unique_ptr<decode::Decoder> decoder = decode::openSong(std::move(source), codecs);
     if (!decoder) return std::nullopt;
     pcm::LoudnessMeter meter(decoder->format().sampleRate, decoder->format().channels);

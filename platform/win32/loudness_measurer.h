@@ -15,6 +15,7 @@
 
 #include "platform/loudness_cache.h"
 #include "platform/pcm/normalization.h"
+#include "platform/win32/song_decoders.h"
 
 namespace platform {
 namespace win32 {
@@ -48,10 +49,12 @@ private:
     mutable std::unique_ptr<const LoudnessCache> taken_;  // the player's thread's own copy
 };
 
-// Decodes a whole MP3 file and measures it; none when it holds no frames the
-// codec takes. `stop` ends it early (none). Its time: a few seconds for a
-// four-minute song.
-std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path, const volatile LONG& stop);
+// Decodes a whole song file with `codecs` and measures it; none when it
+// holds nothing they decode. `stop` ends it early (none). Its time: a few
+// seconds for a four-minute song. `codecs` are kept from song to song, so
+// that Media Foundation is started once, not for each M4A.
+std::optional<std::optional<pcm::Loudness>> measureSong(const std::string& path, const volatile LONG& stop,
+                                                        SongDecoders& codecs);
 
 }  // namespace win32
 }  // namespace platform

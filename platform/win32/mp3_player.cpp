@@ -1,5 +1,7 @@
 #include "platform/win32/mp3_player.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "platform/decode/open_song.h"
@@ -39,11 +41,12 @@ struct Mp3Player::Channel {
     CRITICAL_SECTION lock;
     ScopedHandle wakeEvent{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     const HANDLE wake = wakeEvent.get();
-    // Set when other outputs are chosen; seen once nothing plays.
+    // Set when other outputs are chosen or M4A songs are armed; seen once nothing plays.
     ScopedHandle outputsEvent{CreateEventA(nullptr, FALSE, FALSE, nullptr)};
     std::optional<mp3::PlayRequest> pending;
     unsigned long generation = 0;
     bool quit = false;
+    std::string prepareMp4;  // an M4A among the songs armed; empty: none
     struct Outputs {
         DeviceChoice device, voice;
         int voicePercent = 100;
@@ -242,7 +245,7 @@ DWORD WINAPI playerThread(void* parameter) {
         outputs.ready();
         unsigned long outputsChosen = 0;
         const LoudnessMeasurer* loudness = nullptr;
-        SongDecoders decoders(true);
+        SongDecoders decoders(true, channel.wake);
         bool heard = false;  // since nothing played last
         for (;;) {
             channel.noteLostDevices(outputs.lostDevices());
@@ -257,8 +260,11 @@ DWORD WINAPI playerThread(void* parameter) {
             const Channel::Outputs chosen = channel.outputs;
             const HWND window = channel.notified;
             const UINT looped = channel.loopedMessage;
+            std::string prepareMp4;
+            prepareMp4.swap(channel.prepareMp4);
             LeaveCriticalSection(&channel.lock);
             if (quit) break;
+            if (!prepareMp4.empty()) decoders.prepareMp4(prepareMp4);
             if (chosen.version != outputsChosen) {
                 outputs.notifyLooped(window, looped);
                 outputs.setMicrophone(chosen.microphone, static_cast<pcm::MicWhileSong>(chosen.micWhileSong));
@@ -336,6 +342,22 @@ unsigned long Mp3Player::play(int count, const std::vector<std::string>& files) 
     LeaveCriticalSection(&channel_->lock);
     SetEvent(channel_->wake);
     return ticket;
+}
+
+void Mp3Player::prepare(const std::vector<std::string>& files) {
+    if (!channel_) return;
+    const auto mp4 = std::find_if(files.begin(), files.end(), [](const std::string& file) {
+        const std::size_t dot = file.rfind('.');
+        if (dot == std::string::npos) return false;
+        std::string ending = file.substr(dot + 1);
+        for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return ending == "m4a" || ending == "mp4" || ending == "m4b";
+    });
+    if (mp4 == files.end()) return;
+    EnterCriticalSection(&channel_->lock);
+    channel_->prepareMp4 = *mp4;
+    LeaveCriticalSection(&channel_->lock);
+    SetEvent(channel_->outputsEvent.get());
 }
 
 template <typename Change>

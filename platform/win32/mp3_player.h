@@ -42,6 +42,11 @@ public:
     void setMicrophone(const DeviceChoice& microphone, int whileSong);
     // 音量均衡 from the next song on, with the loudness `measurer` knows.
     void setNormalize(Platform::Normalize normalize, const LoudnessMeasurer* measurer);
+    // The songs of the rows just armed: when one of them is an M4A (by its
+    // name: nothing is read on the calling thread), the system's decoder is
+    // started with it as soon as nothing plays, so that the first M4A's
+    // press does not wait for it.
+    void prepare(const std::vector<std::string>& files);
     // Identifiers of listed devices that failed the player and have not come back.
     std::vector<std::string> lostDevices() const;
     // The player posts `started` (wParam: the play's number) to `window`

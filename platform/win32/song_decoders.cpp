@@ -33,12 +33,18 @@ private:
     std::vector<std::int16_t> decoded_;
 };
 
+// How long Media Foundation may give nothing before its song ends there:
+// for the player, as a song that will not play, so the keys go on at once;
+// for the measurer, which waits behind every other thread, far longer.
+constexpr DWORD kPlayerPatience = 2000;
+constexpr DWORD kMeasurerPatience = 30000;
+
 }  // namespace
 
-SongDecoders::SongDecoders(bool holdCommon) {
+SongDecoders::SongDecoders(bool holdCommon, HANDLE interrupt)
+    : mediaFoundation_(interrupt, holdCommon ? kPlayerPatience : kMeasurerPatience) {
     if (!holdCommon) return;
     for (int channels = 1; channels <= 2; ++channels) common_[channels - 1].open(commonMp3Format(channels));
-    mediaFoundation_.start();
 }
 
 AcmDecoder* SongDecoders::ready(const mp3::FrameHeader& format) {

@@ -142,6 +142,7 @@ public:
     void setMicrophone(const DeviceChoice& microphone, int whileSong) override;
     void checkVoice(const DeviceChoice& voice, const DeviceChoice& microphone) override;
     void measureLoudness(const std::vector<std::string>& files) override;
+    void prepareSongs(const std::vector<std::string>& files) override;
 
 private:
     static LRESULT CALLBACK mainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -49,5 +49,7 @@ void Win32Platform::setNormalize(Normalize normalize) { player_.setNormalize(nor
 
 void Win32Platform::measureLoudness(const std::vector<std::string>& files) { loudness_.request(files); }
 
+void Win32Platform::prepareSongs(const std::vector<std::string>& files) { player_.prepare(files); }
+
 }  // namespace win32
 }  // namespace platform

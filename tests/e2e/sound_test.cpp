@@ -1,8 +1,11 @@
 // Hot keys pressed in another program play the rows' songs, as heard on the
 // tests' sound system, which plays in real time.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "tests/e2e/driver.h"
 #include "tests/e2e/songs.h"
@@ -263,6 +266,75 @@ TEST(SoundOfEveryFormat, BrokenM4aStaysQuietAndHoldsUpNoOtherKey) {
             EXPECT_LE(capture.heard(1000), 20) << c.key << ": " << e2e::describe(runs);
         }
         EXPECT_TRUE(IsWindow(player->window()));
+    }
+    EXPECT_FALSE(player->waitForExit(0));
+}
+
+// Whether the process has loaded a module whose name holds `part` (lower case).
+bool loaded(DWORD process, const std::string& part) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process);
+    EXPECT_NE(snapshot, INVALID_HANDLE_VALUE);
+    MODULEENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Module32First(snapshot, &entry); more && !found; more = Module32Next(snapshot, &entry)) {
+        std::string name = entry.szModule;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        found = name.find(part) != std::string::npos;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+TEST(SoundOfEveryFormat, MediaFoundationIsLoadedOnlyForAPackThatHoldsAnM4a) {
+    // A user who plays no M4A pays nothing for it: neither Media Foundation
+    // nor, under Wine, GStreamer.
+    {
+        auto player = startWithSongs({"row1.mp3", "formats/tone-44100-2ch-16.flac"});
+        e2e::SoundCapture capture;
+        e2e::pressKey(VK_F5);
+        ASSERT_TRUE(capture.waitUntilHeard(300, 300));
+        e2e::pressKey(VK_F6);
+        ASSERT_TRUE(capture.waitUntilHeard(1000, 300));
+        for (const char* module : {"mfplat", "mfreadwrite", "winegstreamer"})
+            EXPECT_FALSE(loaded(player->processId(), module)) << module;
+        player->close();
+        ASSERT_TRUE(player->waitForExit());
+    }
+    // A pack with one gets it ready as soon as its rows are armed, before any press.
+    auto player = startWithSongs({"row1.mp3", "formats/tone-44100-2ch.m4a"});
+    const DWORD start = GetTickCount();
+    while (!loaded(player->processId(), "mfplat") && GetTickCount() - start < 5000) Sleep(50);
+    EXPECT_TRUE(loaded(player->processId(), "mfplat"));
+    e2e::SoundCapture capture;
+    e2e::pressKey(VK_F6);
+    EXPECT_TRUE(capture.waitUntilHeard(1000, 300));
+    EXPECT_FALSE(player->waitForExit(0));
+}
+
+TEST(SoundOfEveryFormat, AKeyPressedWhileAnM4aOpensPlaysInstead) {
+    // An M4A takes the system a while to open, longest the first of a run
+    // (under Wine, GStreamer is loaded then; this one's name does not say
+    // M4A, so nothing gets ready for it when it is armed): another key
+    // meanwhile plays its song whole, and the M4A is not heard after it
+    // (before it, only for as long as the presses lie apart).
+    const std::string folder = e2e::testFolder();
+    const std::string unnamed = folder + "tone-of-no-known-ending.song";
+    ASSERT_TRUE(CopyFileA((e2e::songsFolder() + "formats/tone-44100-2ch.m4a").c_str(), unnamed.c_str(), FALSE));
+    e2e::writeFile(folder + "pz.ini", e2e::packOfSongs("Test", {e2e::songsFolder() + "row1.mp3", unnamed}));
+    auto player = std::make_unique<e2e::Player>(folder);
+    e2e::bringDesktopToFront();
+    for (DWORD apart : {0, 20, 60}) {
+        e2e::SoundCapture capture;
+        e2e::pressKey(VK_F6);
+        Sleep(apart);
+        e2e::pressKey(VK_F5);
+        EXPECT_TRUE(capture.waitUntilHeard(300, 900, 3000)) << apart;
+        Sleep(300);
+        const auto runs = capture.runs();
+        EXPECT_NEAR(capture.heard(300), 1000, 120) << apart << ": " << e2e::describe(runs);
+        EXPECT_LE(capture.heard(1000), static_cast<int>(apart) + 40) << apart << ": " << e2e::describe(runs);
+        EXPECT_LE(heardAfter(runs, 300, 1000), 0) << apart << ": " << e2e::describe(runs);
     }
     EXPECT_FALSE(player->waitForExit(0));
 }

@@ -246,4 +246,21 @@ TEST_F(InGame, AnElevatedProgramHasNoElevatedRestart) {
     EXPECT_NE(item({texts::kPressAgainStops}), nullptr);
 }
 
+TEST_F(InGame, ArmedRowsHandTheirSongsToThePlayerToGetReadyFor) {
+    // Each time rows are armed, the player hears of their songs, so that it
+    // may start what their formats need before the first press.
+    load();
+    ASSERT_FALSE(sim.songsPrepared().empty());
+    EXPECT_EQ(sim.songsPrepared().back(), std::vector<std::string>{slots.row(1).songPath});
+    const std::string a = slots.row(1).songPath;
+    sim.pressHotkey(kF11);
+    ASSERT_EQ(shownPack(), "B");
+    EXPECT_EQ(sim.songsPrepared().back(), std::vector<std::string>{slots.row(1).songPath});
+    EXPECT_NE(slots.row(1).songPath, a);
+    // Released rows ask for nothing.
+    const std::size_t asked = sim.songsPrepared().size();
+    sim.click(model::kStartButton);
+    EXPECT_EQ(sim.songsPrepared().size(), asked);
+}
+
 }  // namespace
