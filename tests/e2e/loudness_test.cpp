@@ -203,15 +203,15 @@ TEST(Normalizing, ACacheFileThatCannotBeWrittenIsToldOnceAndLeavesNothingBehind)
 
 // The loudness the program wrote down for `song`; NaN when it has none.
 double measuredLoudness(const std::string& folder, const std::string& song) {
-    const std::string text = e2e::readFile(folder + "jukebox-loudness.txt");
+    const std::string text = e2e::readFile(folder + kCacheFile);
     const std::size_t name = text.find(song);
     if (name == std::string::npos) return std::nan("");
     const std::size_t line = text.rfind('\n', name) == std::string::npos ? 0 : text.rfind('\n', name) + 1;
     std::size_t field = line;
-    for (int tab = 0; tab < 2; ++tab) field = text.find('\t', field) + 1;  // size, time, then the loudness
+    for (int tab = 0; tab < 3; ++tab) field = text.find('\t', field) + 1;  // size, time, fingerprint, then the loudness
     char* end = nullptr;
     const double lufs = std::strtod(text.c_str() + field, &end);
-    return end == text.c_str() + field ? std::nan("") : lufs;
+    return end == text.c_str() + field || *end != '\t' ? std::nan("") : lufs;
 }
 
 // An M4A is measured as the tone it was encoded from, by the same meter:
