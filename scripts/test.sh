@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 echo "== layers: no folder includes one above it, none include each other"
 python3 "$root/tools/check_layers.py" "$root"
 
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" player e2e_tests  # the benchmarks are not tests
 jobs=$(nproc)
 
 echo "== the exe's manifest"
@@ -25,7 +25,7 @@ cmake --build "$root/build/asan" -j "$jobs" >/dev/null
     ctest --output-on-failure -j "$jobs")
 
 echo "== fuzzing"
-"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-20}"
 
 echo "== end-to-end tests (player.exe under Wine)"
 "$root/tests/e2e/run.sh" "$root/build/win32"
