@@ -49,39 +49,36 @@ TEST(HotkeyModifiers, WithCtrlSetAKeyAlonePlaysNothingAndCtrlWithItPlays) {
     EXPECT_EQ(b.heard(300), 0);
 }
 
+// 热键修饰键 ▸ (无, Ctrl, Alt, Ctrl+Shift, Alt+Shift, Ctrl+Alt) opened from the
+// window menu: which entries are checked; empty when the menu did not open.
+std::vector<bool> modifierChecks() {
+    if (!e2e::openWindowMenu()) return {};
+    e2e::pressKey(VK_UP);
+    e2e::pressKey(VK_UP);  // above 开机时启动
+    e2e::pressKey(VK_RIGHT);
+    if (!e2e::waitUntil([] { return e2e::openMenus() == 2; })) return {};
+    e2e::pressKey(VK_DOWN);  // the highlight, whose check mark is light, on Ctrl
+    Sleep(300);              // drawn
+    const std::vector<bool> checks = e2e::openSubmenuChecks(6);
+    e2e::pressKey(VK_ESCAPE);
+    e2e::pressKey(VK_ESCAPE);
+    if (!e2e::waitUntil([] { return e2e::openMenus() == 0; })) return {};
+    return checks;
+}
+
 TEST(HotkeyModifiers, TheMenuChecksTheChoiceAndAChoiceTakesTheKeysAtOnce) {
     const std::string folder = e2e::testFolder();
     e2e::writeFile(folder + "pz.ini", twoPacksOnF1());
     e2e::Player player(folder);
     player.bringToFront();
-    // 热键修饰键 ▸ (无, Ctrl, Alt, Ctrl+Shift, Alt+Shift, Ctrl+Alt) as it opens: 无 checked.
-    ASSERT_TRUE(e2e::openWindowMenu());
-    e2e::pressKey(VK_UP);
-    e2e::pressKey(VK_UP);  // above 开机时启动
-    e2e::pressKey(VK_RIGHT);
-    ASSERT_TRUE(e2e::waitUntil([] { return e2e::openMenus() == 2; }));
-    e2e::pressKey(VK_DOWN);  // the highlight, whose check mark is light, on Ctrl
-    Sleep(300);  // drawn
-    EXPECT_EQ(e2e::openSubmenuChecks(6), (std::vector<bool>{true, false, false, false, false, false}));
-    e2e::pressKey(VK_ESCAPE);
-    e2e::pressKey(VK_ESCAPE);
-    ASSERT_TRUE(e2e::waitUntil([] { return e2e::openMenus() == 0; }));
+    // As it opens: 无 checked.
+    EXPECT_EQ(modifierChecks(), (std::vector<bool>{true, false, false, false, false, false}));
 
     e2e::chooseFromWindowMenu(e2e::WindowMenuItem::HotkeyModifiers, 2);  // Alt
     EXPECT_EQ(e2e::readFile(folder + "jukebox.ini"), "[keys]\r\nmodifiers=1\r\n");
     EXPECT_TRUE(e2e::hotkeyFree(VK_F1));
     EXPECT_FALSE(e2e::hotkeyFree(VK_F1, MOD_ALT));
-    ASSERT_TRUE(e2e::openWindowMenu());
-    e2e::pressKey(VK_UP);
-    e2e::pressKey(VK_UP);  // above 开机时启动
-    e2e::pressKey(VK_RIGHT);
-    ASSERT_TRUE(e2e::waitUntil([] { return e2e::openMenus() == 2; }));
-    e2e::pressKey(VK_DOWN);  // the highlight, whose check mark is light, on Ctrl
-    Sleep(300);
-    EXPECT_EQ(e2e::openSubmenuChecks(6), (std::vector<bool>{false, false, true, false, false, false}));
-    e2e::pressKey(VK_ESCAPE);
-    e2e::pressKey(VK_ESCAPE);
-    ASSERT_TRUE(e2e::waitUntil([] { return e2e::openMenus() == 0; }));
+    EXPECT_EQ(modifierChecks(), (std::vector<bool>{false, false, true, false, false, false}));
     e2e::bringDesktopToFront();
     e2e::SoundCapture capture;
     e2e::pressKeyWith(VK_MENU, VK_F1);
