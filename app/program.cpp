@@ -25,12 +25,14 @@ void platform::runProgram(Platform& platform) {
     if (options::runLogonTaskSwitch(platform)) return;
     // The process this one replaces holds the hot keys until it ends.
     restart::awaitReplacedProcess(platform);
+    // Asked once, before the window and its keys are there: a program moved
+    // since 开机时启动 was chosen. Reading the logon task can take a second
+    // (the scheduler starting), which no key may wait for.
+    if (platform.commandLineArguments().empty()) options::offerLogonStartHere(platform);
     app::MainWindow window(platform);
     app::ReleaseSongPaths releaseSongPaths(window.slots());
     platform.registerExitRoutine(releaseSongPaths);
     platform.loadWindow(app::mainForm(), window);
-    // Asked over the window, once: a program moved since 开机时启动 was chosen.
-    if (platform.commandLineArguments().empty()) options::offerLogonStartHere(platform);
     platform.messageLoop();
     platform.runExitRoutines();
 }

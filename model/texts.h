@@ -20,8 +20,8 @@ constexpr const char kHotkey[] = "\xbf\xec\xbd\xdd\xbc\xfc";
 // Settings key prefix for song paths: 路径.
 constexpr const char kPath[] = "\xc2\xb7\xbe\xb6";
 
-// Open-file dialog filter: 支持的格式|*.mp3;*.flac;*.wav;*.ogg;*.m4a
-constexpr const char kSongFilter[] = "\xd6\xa7\xb3\xd6\xb5\xc4\xb8\xf1\xca\xbd" "|*.mp3;*.flac;*.wav;*.ogg;*.m4a";
+// Open-file dialog filter: 支持的格式|*.mp3;*.flac;*.wav;*.m4a
+constexpr const char kSongFilter[] = "\xd6\xa7\xb3\xd6\xb5\xc4\xb8\xf1\xca\xbd" "|*.mp3;*.flac;*.wav;*.m4a";
 
 // Message boxes: 名称不能为空, 音乐包没有保存：无法写入设置文件, caption 信息：
 constexpr const char kNameMustNotBeEmpty[] = "\xc3\xfb\xb3\xc6\xb2\xbb\xc4\xdc\xce\xaa\xbf\xd5";

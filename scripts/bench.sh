@@ -40,7 +40,7 @@ echo "== gaps under load"
 wine_env_capture_sound
 wine latency_bench.exe 1 gaps 2>&1 | tr -d '\r' | quiet
 echo "== 音量均衡: measuring a four-minute song in each format, the keys and gaps while 13 songs are measured, the keys with a huge cache file"
-for format in mp3 flac wav ogg m4a; do
+for format in mp3 flac wav m4a; do
     wine loudness_bench.exe "songs\\song4min.$format" 5 2>&1 | tr -d '\r' | quiet
 done
 JUKEBOX_RECORDER_LATENCY=1 wine_env_capture_sound
@@ -52,7 +52,7 @@ wine latency_bench.exe 5 huge-cache-keys 2>&1 | tr -d '\r' | quiet
 echo "== the player on its own"
 wine player_bench.exe 'songs\long3s.mp3' 'songs\long30min.mp3' 2>&1 | tr -d '\r' | quiet
 echo "== the player on its own, in each format: a 1.5 s tone, then a four-minute song"
-for format in flac wav ogg m4a; do
+for format in flac wav m4a; do
     echo "-- $format"
     tone="tone-44100-2ch-16.$format"
     [ "$format" = m4a ] && tone="tone-44100-2ch.m4a"  # AAC has no sample width

@@ -17,13 +17,11 @@ cp -r "$root/tests/fuzz/corpus/loudness_cache" "$work/loudness_cache"
 mkdir -p "$work/mp3_frames"
 "$root/tools/make_test_songs.sh" "$build/songs" >/dev/null
 cp "$build"/songs/{cbr,vbr,mpeg2,mpeg25,truncated,junk,id3v1}.mp3 "$work/mp3_frames/"
-mkdir -p "$work/wav" "$work/flac" "$work/vorbis" "$work/mp4_boxes"
+mkdir -p "$work/wav" "$work/flac" "$work/mp4_boxes"
 cp "$build"/songs/formats/tone-{44100-1ch-16,48000-2ch-24,float32,u8}.wav "$work/wav/"
 cp "$build"/songs/formats/tone-{44100-1ch-16,48000-2ch-24}.flac "$work/flac/"
-cp "$build"/songs/formats/tone-{44100-1ch-16,48000-2ch-24}.ogg "$work/vorbis/"
-cp "$root"/tests/fuzz/corpus/vorbis/* "$work/vorbis/"
 cp "$build"/songs/formats/{tone-44100-2ch,tone-48000-1ch,video-only,truncated-indexed}.m4a "$work/mp4_boxes/"
-targets="flac loudness_cache mp3_frames mp4_boxes profile_text texts vorbis wav"
+targets="flac loudness_cache mp3_frames mp4_boxes profile_text texts wav"
 # One target per processor at a time: each has the whole of its seconds on a core.
 fuzz_one() {
     local target=$1

@@ -7,7 +7,7 @@ sudo_cmd=""
 
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev python3 g++-mingw-w64-i686 wine wine32:i386 xvfb xauth
           imagemagick locales fonts-wqy-microhei fonts-wine lame sox zip procps
-          pulseaudio pulseaudio-utils libpulse0:i386 libebur128-dev ffmpeg flac vorbis-tools libstb-dev
+          pulseaudio pulseaudio-utils libpulse0:i386 libebur128-dev ffmpeg flac vorbis-tools
           gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386)
 # The last three: Wine's Media Foundation decodes M4A through GStreamer, which
 # needs its MP4 demuxer (good), its AAC decoder (libav) and the rest (base).

@@ -75,11 +75,10 @@ sox -n -r 44100 -c 2 -b 16 "$work/song4min.wav" synth 240 sine 700 vol 0.3
 lame --quiet -b 128 "$work/song4min.wav" "$out/song4min.mp3"
 cp "$work/song4min.wav" "$out/song4min.wav"
 flac --silent --force -o "$out/song4min.flac" "$work/song4min.wav" 2>/dev/null
-oggenc --quiet --serial 1 -q 4 -o "$out/song4min.ogg" "$work/song4min.wav" 2>/dev/null
 # Every format at 44.1 and 48 kHz, mono and stereo, 16 and 24 bits: 1.5 s
-# of 1000 Hz (800 Hz when mono) as WAV (sox), FLAC (flac) and Ogg Vorbis
-# (oggenc); and broken ones: cut short, a FLAC frame that fails its check,
-# an Ogg page missing, a WAV header chunk that claims 4 GB, no bytes at all.
+# of 1000 Hz (800 Hz when mono) as WAV (sox) and FLAC (flac), and as Ogg
+# Vorbis (oggenc), which stays silent; and broken ones: cut short, a FLAC
+# frame that fails its check, a WAV header chunk that claims 4 GB, no bytes.
 mkdir -p "$out/formats"
 for rate in 44100 48000; do
     for channels in 1 2; do
@@ -103,8 +102,7 @@ flac --silent --force -o "$out/formats/tone-6ch.flac" "$out/formats/tone-6ch.wav
 cp "$out/formats/tone-44100-2ch-16.flac" "$out/formats/renamed-flac.mp3"
 sox -n -r 44100 -c 2 -b 16 "$work/long10s.wav" synth 10 sine 1000 vol 0.5
 flac --silent --force -o "$work/long10s.flac" "$work/long10s.wav" 2>/dev/null
-oggenc --quiet --serial 1 -q 4 -o "$work/long10s.ogg" "$work/long10s.wav" 2>/dev/null
-for ext in wav flac ogg; do
+for ext in wav flac; do
     size=$(stat -c %s "$work/long10s.$ext")
     head -c $((size / 2)) "$work/long10s.$ext" > "$out/formats/truncated.$ext"
     : > "$out/formats/empty.$ext"
@@ -112,8 +110,6 @@ done
 size=$(stat -c %s "$work/long10s.flac")
 cp "$work/long10s.flac" "$out/formats/bad-crc.flac"
 printf '\x5a' | dd of="$out/formats/bad-crc.flac" bs=1 seek=$((size / 3)) conv=notrunc status=none
-size=$(stat -c %s "$work/long10s.ogg")
-{ head -c $((size / 3)) "$work/long10s.ogg"; tail -c +$((size / 2)) "$work/long10s.ogg"; } > "$out/formats/missing-page.ogg"
 { printf 'RIFF\377\377\377\377WAVEJUNK\377\377\377\377'; tail -c +13 "$work/long10s.wav"; } > "$out/formats/huge-chunk.wav"
 # M4A: a four-minute song; one with a video track only, one with no track at
 # all (its type box alone), one cut short before its index (which ffmpeg

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/decode/flac_decoder.h"
-#include "platform/decode/vorbis_decoder.h"
 #include "platform/decode/wav_decoder.h"
 
 namespace decode {
@@ -44,7 +43,7 @@ public:
         switch (container) {
             case Container::Wav: inner_ = openWav(*source_); break;
             case Container::Flac: inner_ = openFlac(*source_); break;
-            case Container::OggVorbis: inner_ = openVorbis(*source_); break;
+            case Container::Ogg: return false;  // never read as MP3 frames
             default: inner_ = system.open(container, *source_); break;
         }
         if (!inner_) return false;
@@ -68,7 +67,7 @@ Container containerOf(const std::uint8_t* head, std::size_t size) {
     };
     if (is(0, "RIFF") && is(8, "WAVE")) return Container::Wav;
     if (is(0, "fLaC")) return Container::Flac;
-    if (is(0, "OggS") && is(28, "\x01vorbis")) return Container::OggVorbis;
+    if (is(0, "OggS")) return Container::Ogg;
     if (is(4, "ftyp")) return Container::Mp4;
     return Container::Mp3;
 }

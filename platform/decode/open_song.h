@@ -1,8 +1,9 @@
 #pragma once
 // A song file's decoder, whichever format its first bytes say it holds (the
-// name's ending does not count: a FLAC renamed .mp3 plays as FLAC). WAV,
-// FLAC and Ogg Vorbis decode here, the same on every system; MP3 and MP4
-// (AAC) are left to the system's codecs, through the backend.
+// name's ending does not count: a FLAC renamed .mp3 plays as FLAC). WAV and
+// FLAC decode here, the same on every system; MP3 and MP4 (AAC) are left to
+// the system's codecs, through the backend. An Ogg stream is told apart and
+// stays silent: no decoder of it is safe with a broken file yet.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,7 @@
 
 namespace decode {
 
-enum class Container { Mp3, Wav, Flac, OggVorbis, Mp4 };
+enum class Container { Mp3, Wav, Flac, Ogg, Mp4 };
 
 // What the first bytes of a file (as many as it has, up to 64) say; whatever
 // none of the others claims is taken for MP3, whose frames may follow junk.

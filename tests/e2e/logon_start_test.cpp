@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 #include "tests/e2e/driver.h"
 #include "tests/e2e/test_folder.h"
@@ -114,10 +115,20 @@ TEST_F(LogonStart, EachChoiceMakesItsEntryAndRemovesTheOtherAndTheMenuChecksWhat
 TEST_F(LogonStart, AnEntryForAnotherFolderIsToldAtStartAndPointedHereOnYes) {
     const std::string folder = e2e::testFolder();
     putRunValue("\"C:\\Old place\\player.exe\"");
+    // The box comes before the window (no key waits for the question): it is
+    // answered from here while the program starts.
+    std::string text;
+    std::thread answer([&] {
+        HWND box = nullptr;
+        if (!e2e::waitUntil([&] { return (box = FindWindowA("#32770", nullptr)) != nullptr; }, 20000)) return;
+        char shown[1024] = {};
+        GetDlgItemTextA(box, 0xFFFF, shown, sizeof shown);  // the box's static text
+        text = shown;
+        PostMessageA(box, WM_COMMAND, IDYES, 0);
+    });
     e2e::Player player(folder);
-    const std::string text = e2e::messageBoxText(player.processId());
+    answer.join();
     EXPECT_NE(text.find("C:\\Old place\\player.exe"), std::string::npos) << text;
-    if (HWND box = e2e::findWindowOf(player.processId(), "#32770")) PostMessageA(box, WM_COMMAND, IDYES, 0);
     EXPECT_TRUE(e2e::waitUntil([&] { return runValue() == "\"" + folder + "player.exe\""; }));
 }
 

@@ -228,10 +228,8 @@ TEST(SoundOfEveryFormat, PlaysEachForItsLengthAtItsPitchWithoutAClick) {
     // and channel count; the file's name decides nothing.
     auto player = startWithSongs({"formats/tone-44100-2ch-16.flac", "formats/tone-48000-1ch-24.flac",
                                   "formats/tone-48000-2ch-24.wav", "formats/tone-float32.wav",
-                                  "formats/tone-44100-2ch-16.ogg", "formats/tone-48000-1ch-16.ogg",
                                   "formats/renamed-flac.mp3"});
-    expectEachPlaysAsATone(
-        {{VK_F5, 1000}, {VK_F6, 800}, {VK_F7, 1000}, {VK_F8, 1000}, {VK_F9, 1000}, {VK_F10, 800}, {VK_F11, 1000}});
+    expectEachPlaysAsATone({{VK_F5, 1000}, {VK_F6, 800}, {VK_F7, 1000}, {VK_F8, 1000}, {VK_F9, 1000}});
     EXPECT_FALSE(player->waitForExit(0));
 }
 

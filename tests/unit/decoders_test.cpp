@@ -57,8 +57,7 @@ double pitchOf(const Decoded& d) {
 }
 
 // The largest step between neighbouring samples of the first channel, near the
-// start and the end: a click is a step far above the tone's own (twice it,
-// for the noise of a lossy codec).
+// start and the end: a click is a step far above the tone's own.
 int largestStepAtTheEdges(const Decoded& d) {
     const std::size_t step = static_cast<std::size_t>(d.format.channels);
     const std::size_t edge = static_cast<std::size_t>(d.format.sampleRate / 100) * step;  // 10 ms
@@ -77,13 +76,13 @@ TEST(Decoders, PlayEveryFormatAtItsLengthAndPitch) {
                 // A 0.5 amplitude tone steps at most 2π f / rate × 16384 per sample.
                 const int toneStep = static_cast<int>(2 * M_PI * pitch / std::atoi(rate) * 16384);
                 const Decoded wav = decodeFile(song(name + ".wav"));
-                for (const char* extension : {".wav", ".flac", ".ogg"}) {
+                for (const char* extension : {".wav", ".flac"}) {
                     SCOPED_TRACE(name + extension);
                     const Decoded d = extension == std::string(".wav") ? wav : decodeFile(song(name + extension));
                     ASSERT_TRUE(d.opened);
                     EXPECT_EQ(d.format.sampleRate, std::atoi(rate));
                     EXPECT_EQ(d.format.channels, channels);
-                    EXPECT_NEAR(d.seconds(), 1.5, extension == std::string(".ogg") ? 0.020 : 0.0);
+                    EXPECT_NEAR(d.seconds(), 1.5, 0.0);
                     EXPECT_NEAR(pitchOf(d), pitch, pitch * 0.01);
                     EXPECT_LT(largestStepAtTheEdges(d), 2 * toneStep);
                 }
@@ -107,7 +106,7 @@ TEST(Decoders, EveryFormatMeasuresAsLoudAsItsOriginal) {
         double reference = 0;
         ebur128_loudness_global(state, &reference);
         ebur128_destroy(&state);
-        for (const char* extension : {".wav", ".flac", ".ogg"}) {
+        for (const char* extension : {".wav", ".flac"}) {
             const Decoded d = decodeFile(song(name + std::string(extension)));
             pcm::LoudnessMeter meter(d.format.sampleRate, d.format.channels);
             meter.add(d.pcm.data(), d.pcm.size());
@@ -146,15 +145,12 @@ TEST(Decoders, BrokenFilesPlayWhatIsWholeAndNeverHang) {
         // Cut at half of 10 s.
         {"truncated.wav", true, 4.9, 5.1},
         {"truncated.flac", true, 4.5, 5.1},
-        {"truncated.ogg", true, 4.0, 5.5},
         // A frame that fails its check is silence of its length: the song keeps its time.
         {"bad-crc.flac", true, 10.0, 10.0},
-        // 3.3 s before the pages lost, the rest after them, less the page in
-        // which it finds its way again (over a second of this quiet tone).
-        {"missing-page.ogg", true, 3.8, 8.4},
+        // Ogg is told apart and stays silent, never read as MP3 frames.
+        {"tone-44100-2ch-16.ogg", false, 0, 0},
         {"empty.wav", false, 0, 0},
         {"empty.flac", false, 0, 0},
-        {"empty.ogg", false, 0, 0},
         // A chunk before the format that claims 4 GB: no format, no sound.
         {"huge-chunk.wav", false, 0, 0},
     };
@@ -236,8 +232,8 @@ TEST(Decoders, TellTheFormatByTheFirstBytesNotTheName) {
     } cases[] = {
         {std::string("RIFF\x10\0\0\0WAVEfmt ", 16), decode::Container::Wav},
         {"fLaC\x00", decode::Container::Flac},
-        {std::string("OggS\0\x02", 6) + std::string(22, '\0') + "\x01vorbis", decode::Container::OggVorbis},
-        {std::string("OggS\0\x02", 6) + std::string(22, '\0') + "OpusHead", decode::Container::Mp3},
+        {std::string("OggS\0\x02", 6) + std::string(22, '\0') + "\x01vorbis", decode::Container::Ogg},
+        {std::string("OggS\0\x02", 6) + std::string(22, '\0') + "OpusHead", decode::Container::Ogg},
         {std::string("\0\0\0\x20" "ftypM4A ", 12), decode::Container::Mp4},
         {"ID3\x04", decode::Container::Mp3},
         {"RIFF", decode::Container::Mp3},
