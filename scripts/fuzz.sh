@@ -20,6 +20,7 @@ cp "$build"/songs/{cbr,vbr,mpeg2,mpeg25,truncated,junk,id3v1}.mp3 "$work/mp3_fra
 mkdir -p "$work/wav" "$work/flac" "$work/mp4_boxes"
 cp "$build"/songs/formats/tone-{44100-1ch-16,48000-2ch-24,float32,u8}.wav "$work/wav/"
 cp "$build"/songs/formats/tone-{44100-1ch-16,48000-2ch-24}.flac "$work/flac/"
+cp "$root"/tests/fuzz/corpus/flac/* "$work/flac/"
 cp "$build"/songs/formats/{tone-44100-2ch,tone-48000-1ch,video-only,truncated-indexed}.m4a "$work/mp4_boxes/"
 targets="flac loudness_cache mp3_frames mp4_boxes profile_text texts wav"
 # One target per processor at a time: each has the whole of its seconds on a core.

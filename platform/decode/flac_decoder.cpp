@@ -34,6 +34,14 @@ public:
                 in_.consume(1);
                 continue;
             }
+            // Frames lost before this one (a header broken beyond finding) are
+            // silence of their length, a block at a time: the song keeps its time.
+            if (const std::uint64_t lost = lostBefore(*header)) {
+                const std::uint64_t block = std::min<std::uint64_t>(lost, kLargestBlock);
+                played_ += block;
+                pcm.insert(pcm.end(), static_cast<std::size_t>(block) * (info_.channels >= 2 ? 2 : 1), std::int16_t{0});
+                return true;
+            }
             std::size_t frameBytes = 0;
             flac::FrameResult result;
             while ((result = flac::decodeFrame(in_.data(), in_.size(), *header, channels_, frameBytes)) ==
@@ -50,7 +58,6 @@ public:
             // A body that breaks before its end: its header (which passed its
             // check) still tells its length; the next frame is looked for.
             in_.consume(frameBytes ? frameBytes : 2);
-            fillLostFrames(*header, pcm);
             const bool fits = header->channels == info_.channels && header->sampleRate == info_.sampleRate;
             emit(*header, result == flac::FrameResult::Decoded && fits, pcm);
             return true;
@@ -60,6 +67,7 @@ public:
 private:
     static constexpr std::size_t kHeaderBytes = 16;
     static constexpr std::uint64_t kLongestLoss = 10;  // seconds
+    static constexpr std::uint64_t kLargestBlock = 65535;  // frames, as FLAC's own blocks
 
     // Where the next possible sync lies, from the second byte on.
     std::size_t syncAfterStart() const {
@@ -69,16 +77,14 @@ private:
         return in_.size() - 1;
     }
 
-    // Frames lost before this one (a header broken beyond finding) are
-    // silence of their length: the song keeps its time. A number far ahead
-    // is no frame's: nothing is filled for it.
-    void fillLostFrames(const flac::FrameHeader& header, std::vector<std::int16_t>& pcm) {
-        if (header.firstSample < 0 || static_cast<std::uint64_t>(header.firstSample) <= played_) return;
+    // How many samples were lost before the frame `header` starts: none when
+    // the stream does not say, or says a place far ahead (no frame's).
+    std::uint64_t lostBefore(const flac::FrameHeader& header) const {
+        if (header.firstSample < 0 || static_cast<std::uint64_t>(header.firstSample) <= played_) return 0;
         std::uint64_t lost = static_cast<std::uint64_t>(header.firstSample) - played_;
-        if (lost > static_cast<std::uint64_t>(info_.sampleRate) * kLongestLoss) return;
+        if (lost > static_cast<std::uint64_t>(info_.sampleRate) * kLongestLoss) return 0;
         if (info_.totalSamples) lost = std::min(lost, info_.totalSamples - played_);
-        played_ += lost;
-        pcm.insert(pcm.end(), static_cast<std::size_t>(lost) * (info_.channels >= 2 ? 2 : 1), std::int16_t{0});
+        return lost;
     }
 
     // The frame's samples, or silence of its length when it failed its check.
