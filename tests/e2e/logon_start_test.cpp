@@ -119,12 +119,22 @@ TEST_F(LogonStart, AnEntryForAnotherFolderIsToldAtStartAndPointedHereOnYes) {
     // answered from here while the program starts.
     std::string text;
     std::thread answer([&] {
+        // The box whose static text names the old place, among whatever dialogs stand.
         HWND box = nullptr;
-        if (!e2e::waitUntil([&] { return (box = FindWindowA("#32770", nullptr)) != nullptr; }, 20000)) return;
-        char shown[1024] = {};
-        GetDlgItemTextA(box, 0xFFFF, shown, sizeof shown);  // the box's static text
-        text = shown;
-        PostMessageA(box, WM_COMMAND, IDYES, 0);
+        const auto found = [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "#32770", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "#32770", nullptr)) {
+                char shown[1024] = {};
+                GetDlgItemTextA(w, 0xFFFF, shown, sizeof shown);
+                if (std::string(shown).find("Old place") != std::string::npos) {
+                    text = shown;
+                    box = w;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (e2e::waitUntil(found, 20000)) PostMessageA(box, WM_COMMAND, IDYES, 0);
     });
     e2e::Player player(folder);
     answer.join();

@@ -46,7 +46,7 @@ TEST(Microphone, ArrivesInTheCableSoonNeverOnTheUsersDeviceAndMixesWithTheSong) 
     e2e::pressKey(VK_F5);
     Sleep(3500);
     const int songAt = cable.onset(kSong);
-    ASSERT_GT(songAt, 0) << e2e::describe(cable.runs());
+    ASSERT_GE(songAt, 0) << e2e::describe(cable.runs());  // -1: never heard; 0: from the first window on
     Sleep(1000);  // the voice alone again after the song, over a second
     const double voiceAlone = cable.level(kVoice, songAt + 3300, songAt + 4300);
     EXPECT_GT(voiceAlone, 6000) << "song at " << songAt << " ms; " << e2e::describe(cable.runs());
@@ -173,7 +173,7 @@ TEST(Microphone, ALoopFoundLaterIsMutedAndToldOnce) {
     e2e::closeMessageBox(player.processId());
     Sleep(5000);  // the song is over
     const int songAt = cable.onset(kSong);
-    ASSERT_GT(songAt, 0) << e2e::describe(cable.runs());
+    ASSERT_GE(songAt, 0) << e2e::describe(cable.runs());  // -1: never heard; 0: from the first window on
     EXPECT_LT(cable.level(kSong, songAt + 4000, songAt + 6000), 100) << e2e::describe(cable.runs());
     EXPECT_EQ(e2e::messageBoxText(player.processId(), 100), "");
 }
